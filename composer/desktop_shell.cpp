@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/lcl/application.h"
 #include "platform/lcl/menus.h"
 
 namespace zf {
@@ -37,13 +38,24 @@ void OnItemActivate(GtkMenuItem* item, gpointer data) {
     // A check item toggles itself before this; the item's handler keeps the state.
     (void)item;
     auto* menuItem = static_cast<TMenuItem*>(data);
-    if (menuItem->Enabled()) menuItem->Click();
+    if (!menuItem->Enabled()) return;
+    // Nothing may leave a GTK signal handler: a failed command becomes the program's message.
+    try {
+        menuItem->Click();
+    } catch (...) {
+        if (Application) Application->HandleException(menuItem);
+    }
 }
 
 void OnTopSelect(GtkMenuItem* item, gpointer data) {
     auto* glue = static_cast<TTopGlue*>(data);
     GtkWidget* menu = gtk_menu_item_get_submenu(item);
-    if (menu) glue->Bar->FillMenu(glue->Top, menu);
+    if (!menu) return;
+    try {
+        glue->Bar->FillMenu(glue->Top, menu);
+    } catch (...) {
+        if (Application) Application->HandleException(glue->Top);
+    }
 }
 
 void FreeGlue(gpointer data, GClosure*) {

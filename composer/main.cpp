@@ -9,7 +9,10 @@
 
 #include "composer/main_window.h"
 #include "composer/program/program_units.h"
+#include "data/registry/registry_service.h"
+#include "framework/translation.h"
 #include "helpers/app_identity.h"
+#include "helpers/ui/message_dialogs.h"
 #include "platform/lcl/application.h"
 #include "rtl/main_queue.h"
 #include "vector/scene/kit_timers.h"
@@ -62,7 +65,13 @@ bool AnsweredInformation(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (AnsweredInformation(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
-    zf::StartProgramUnits();
+    // A damaged settings file is set aside by the registry service; settings that cannot be kept at all end here.
+    try {
+        zf::StartProgramUnits();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zuffalo: %s\n", e.what());
+        return 1;
+    }
 
     zf::CheckSynchronize();
     int status = 0;
@@ -73,6 +82,10 @@ int main(int argc, char** argv) {
         const int timers = zf::AddLoopTick([] { zf::TimerTick(); }, [] { return zf::NextTimerDue(); });
         zf::TfrmZuffalo* window = nullptr;
         app->CreateForm(window);
+        if (const std::string notice = zf::TakeSettingsNotice(); !notice.empty())
+            zf::ForceQueue([notice] {
+                zf::ShowTaskMessage(zf::TranslateText("Settings"), notice, "", "", {zf::mbOK}, zf::mtWarning);
+            });
         const std::string picture = PictureArgument(argc, argv);
         if (!picture.empty()) {
             // A relative name is the shell's: taken against the folder the program was started in.

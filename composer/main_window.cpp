@@ -602,6 +602,8 @@ void TfrmZuffalo::RotateImage(float Angle) {
     // The working copy turns too: every output restores img1 from it and renders from the full size.
     if (FWorking) FWorking->Rotate(Angle, 0);
     img1->Rotate(Angle);
+    // The layers moved with the picture: the position row shows where they are now.
+    if (TvxLayer* layer = FirstSelected()) TrackLayer(layer);
 }
 
 void TfrmZuffalo::SetCompare(bool Value) {

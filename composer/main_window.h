@@ -54,6 +54,7 @@ class TvxText;
 class TvxTextLayer;
 class TvxTrackBar;
 class TvxVectorLayer;
+class TvxVisualFeedbackLayout;
 class TvxVisualObject;
 class TMainMenuBar;
 class TUpdrift;
@@ -109,6 +110,8 @@ public:
     void ResetAll();
     void ShowFeedback(const std::string& Text);
     void HideFeedback();
+    // The strip that shows the program-wide feedback messages ("Printing cancelled") over the canvas.
+    TvxVisualFeedbackLayout* FeedbackStrip() const { return vfbMain; }
     void AddRecentFile(const std::string& Name);
     void ShowAbout();
     // Help: the online manual in the web browser, at the setting "ManualAddress" (the maker's site by default).
@@ -151,6 +154,8 @@ public:
     TMenuItem* MenuRoot() const { return FMenuRoot; }
     // The menu item with this name ("mnuFileSave"), nullptr when none.
     TMenuItem* MenuItem(const std::string& Name) const;
+    // The GTK menu bar over the menu items.
+    TMainMenuBar* MenuBar() const { return FMenuBar; }
     TvxMemo* BalloonMemo() const { return memBalloon; }
     TvxMemo* TextMemo() const { return memText; }
     TvxStringComboBox* BlendBox() const { return cmbBlend; }
@@ -290,6 +295,7 @@ private:
     TvxStringComboBox* cmbFaceZuffGroup = nullptr;
     TvxVisualObject* boxFeedback = nullptr;
     TvxText* txtFeedback = nullptr;
+    TvxVisualFeedbackLayout* vfbMain = nullptr;
     TvxText* FPosLabels[4] = {};
     float FPosRemembered[4] = {}; // the number a position box had when its editing began
     TvxText* lblDrop = nullptr;

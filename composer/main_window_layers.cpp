@@ -6,7 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "composer/main_window.h"
+#include "composer/scene_parts.h"
 #include "controls/number_combo_box.h"
+#include "controls/visual_feedback_layout.h"
+#include "framework/translation.h"
+#include "helpers/app_folders.h"
+#include "imaging/bitmap32.h"
+#include "imaging/bitmap_formats.h"
 #include "layers/balloon_layer.h"
 #include "layers/balloon_library.h"
 #include "layers/balloon_presets.h"
@@ -17,11 +24,6 @@
 #include "layers/layered_image.h"
 #include "layers/svg_reader.h"
 #include "layers/text_layer.h"
-#include "composer/main_window.h"
-#include "framework/translation.h"
-#include "helpers/app_folders.h"
-#include "imaging/bitmap32.h"
-#include "imaging/bitmap_formats.h"
 #include "layers/vector_layer.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/menus.h"
@@ -29,9 +31,9 @@
 #include "platform/lcl/timers.h"
 #include "rtl/format.h"
 #include "rtl/main_queue.h"
+#include "rtl/string_utils.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/check_boxes.h"
-#include "vector/scene/markup_text.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/tracks.h"
@@ -44,12 +46,11 @@
 #include "vector/core/vx_numbers.h"
 #include "vector/scene/background.h"
 #include "vector/scene/image_object.h"
+#include "vector/scene/markup_text.h"
 #include "vector/scene/property_animations.h"
-#include "rtl/string_utils.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/text_object.h"
-#include "composer/scene_parts.h"
 
 namespace zf {
 
@@ -241,6 +242,8 @@ void TfrmZuffalo::BuildScene() {
     txtFeedback->SetAlign(vaClient);
     txtFeedback->Fill()->SetColor("#CCFFFFFF");
     feedback->SetVisible(false);
+    vfbMain = Create<TvxVisualFeedbackLayout>(this);
+    client->AddObject(vfbMain);
     BuildClipArtCallouts(client);
     BuildPickerParts(panel);
     LayoutScene();
@@ -487,6 +490,7 @@ TvxTextLayer* TfrmZuffalo::NewText() {
     t->SetRotateAngle(0);
     t->SetCanRotate(true);
     t->SetAutoSize(true);
+    t->Font()->SetFamily(TextFontFamily());
     t->Font()->SetSize(std::round(20 * s));
     const float at = 20 + 20 * float(n) * s;
     t->SetBounds(at, at, 300 * s, 100 * s);

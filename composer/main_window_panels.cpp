@@ -330,8 +330,9 @@ void TfrmZuffalo::BuildPositionRow(TvxVisualObject* Parent, float Top) {
     TvxNumberBox** pos[] = {&FStyle.PosX, &FStyle.PosY, &FStyle.PosW, &FStyle.PosH};
     for (int i = 0; i < 4; ++i) {
         const float x = 10 + 62 * float(i);
-        AddLabel(this, Parent, captions[i], x, Top, 20, 20)->SetWordWrap(false);
-        TvxText* label = AddLabel(this, Parent, "", x + 20, Top, 40, 20);
+        // The caption as narrow as "W:", the number in the rest of the column: "1234.56" fits between them.
+        AddLabel(this, Parent, captions[i], x, Top, 16, 20)->SetWordWrap(false);
+        TvxText* label = AddLabel(this, Parent, "", x + 16, Top, 46, 20, 11);
         // One line however many digits: wrapped, "1234.56" would break into two and show neither whole.
         label->SetWordWrap(false);
         label->SetName(labels[i]);
@@ -339,7 +340,7 @@ void TfrmZuffalo::BuildPositionRow(TvxVisualObject* Parent, float Top) {
         label->SetOnDblClick([this, i](TObject*) { EditPosition(i); });
         FPosLabels[i] = label;
 
-        auto* n = PutObject<TvxNumberBox>(this, Parent, x + 20, Top - 1, 42, 22);
+        auto* n = PutObject<TvxNumberBox>(this, Parent, x + 16, Top - 1, 46, 22);
         n->SetName(boxes[i]);
         n->SetValueType(vxValueFloat);
         n->SetMin(-100000);

@@ -200,7 +200,10 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     info->Fill()->SetColor("#FF262626");
     info->Stroke()->SetStyle(vxBrushNone);
     rectInfo = info;
-    lblImageInfo = AddCaption(this, info, TranslateText("Click on the \"Open Image\" button to select an image or drag an image from e.g. the Finder."), 10, 8, 250, 60);
+    lblImageInfo = AddCaption(this, info,
+                              TranslateText("Click on the \"Open Image\" button to select an image or drag "
+                                            "an image here from the file manager."),
+                              10, 8, 250, 60);
     btnInfoOpenImage = PutObject<TvxButton>(this, info, 10, 72, 120, 28);
     btnInfoOpenImage->SetName("btnInfoOpenImage");
     btnInfoOpenImage->SetText(TranslateText("Open Image"));
@@ -228,7 +231,8 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     addButton->SetText(TranslateText("Add Item"));
     addButton->SetPopupMenu(popInfoAddItem);
     btnInfoAdd = addButton;
-    lblInfo = AddCaption(this, info, TranslateText("Double click on a balloon to edit it's text."), 10, 82, 250, 24);
+    lblInfo =
+        AddCaption(this, info, TranslateText("Double click on a balloon to edit its text."), 10, 82, 250, 24);
     chkShowInfo = PutObject<TvxCheckBox>(this, info, 10, 110, 250, 22);
     chkShowInfo->SetName("chkShowInfo");
     chkShowInfo->SetText(TranslateText("Show this info at Startup"));

@@ -4,6 +4,8 @@
 #include <type_traits>
 
 #include "rtl/component.h"
+#include "vector/core/brush.h"
+#include "vector/core/font.h"
 #include "vector/scene/control.h"
 #include "vector/scene/text_object.h"
 

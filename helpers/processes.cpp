@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -211,6 +212,24 @@ template <class F> void ForEachProcess(F f) {
     closedir(proc);
 }
 
+// Whether anything would take an address of this scheme: the desktop's default handler, $BROWSER or the
+// system's browser alternatives, which xdg-open tries in turn. Without one the launcher starts and fails
+// unseen, and the user waits for a page that never comes.
+bool BrowserFor(const std::string& uri) {
+    if (const char* browser = std::getenv("BROWSER"); browser && *browser) return true;
+    const std::string scheme = uri.substr(0, uri.find(':'));
+    if (GAppInfo* info = g_app_info_get_default_for_uri_scheme(scheme.c_str())) {
+        g_object_unref(info);
+        return true;
+    }
+    for (const char* name : {"x-www-browser", "www-browser"})
+        if (gchar* found = g_find_program_in_path(name)) {
+            g_free(found);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 void SetProcessFailureReport(TProcessFailureReport report) {
@@ -238,6 +257,7 @@ int ShellDoExecute(intptr_t handle, std::string_view fileName) {
 int OpenHTTPAddress(intptr_t handle, std::string_view address) {
     std::string full(address);
     if (full.find("://") == std::string::npos) full = "http://" + full;
+    if (!BrowserFor(full)) return SE_ERR_NOASSOC;
     return ShellDoExecuteOperation(handle, full, "open");
 }
 

@@ -37,7 +37,9 @@ void SetProcessFailureReport(TProcessFailureReport report);
 // SE_ERR_NOASSOC when nothing could be started. handle is not used.
 int ShellDoExecuteOperation(intptr_t handle, std::string_view fileName, std::string_view operation);
 int ShellDoExecute(intptr_t handle, std::string_view fileName);
-// "http://" is put in front of an address without "://".
+// "http://" is put in front of an address without "://". SE_ERR_NOASSOC, and nothing started, when the
+// desktop has no browser for it (no default handler for its scheme, no $BROWSER, no x-www-browser or
+// www-browser).
 int OpenHTTPAddress(intptr_t handle, std::string_view address);
 // Starts nothing.
 bool ExecuteWaitFile(std::string_view fileName, std::string_view parameters);

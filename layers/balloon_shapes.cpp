@@ -41,4 +41,13 @@ const std::string& BalloonFontFamily() {
     return family;
 }
 
+const std::string& TextFontFamily() {
+    static const std::string family = [] {
+        // "Tahoma": the family a kit font starts with.
+        const std::string found = MatchFamily("Tahoma", false);
+        return found.empty() ? std::string("Sans") : found;
+    }();
+    return family;
+}
+
 } // namespace zf

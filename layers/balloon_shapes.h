@@ -17,5 +17,8 @@ inline constexpr const char* kBalloonFamilyWanted = "Segoe Print";
 // The installed family balloons write in: the wanted one when it is installed, else the free casual family
 // Comic Neue when it is, else the family fontconfig gives for "cursive" (a sans family on most systems).
 const std::string& BalloonFontFamily();
+// The installed family new text layers write in: the one fontconfig gives in place of the kit's default
+// family, so that the font box, which lists installed families, shows it.
+const std::string& TextFontFamily();
 
 } // namespace zf

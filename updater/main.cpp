@@ -2,6 +2,7 @@
 // updated has ended, then installs the verified package into its own folder (the program folder) and starts
 // the new version. updrift --install PACKAGE DIGEST FOLDER PROGRAM is the elevated install alone.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,29 @@
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/scene_host.h"
 
+namespace {
+
+const char* const UsageText =
+    "Usage: updrift -c HANDOVER-FILE [-l LANGUAGE]\n"
+    "Installs a downloaded update of the program: waits until the program has ended, verifies the package,\n"
+    "installs it into the program folder and starts the new version.\n"
+    "\n"
+    "  -c HANDOVER-FILE     the hand-over file the program wrote (this user's, writable by no one else)\n"
+    "  -l LANGUAGE          the language of the window\n"
+    "      --help           display this help and exit\n"
+    "\n"
+    "Exit status: 0 installed, 2 invalid hand-over, 3 cancelled, 4 verification failed, 5 install failed.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
+    // Answered before anything starts: no display is needed for it.
+    for (const std::string& argument : arguments)
+        if (argument == "--help") {
+            std::fputs(UsageText, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
     if (arguments.size() > 1 && arguments[1] == "--install") return zf::RunElevatedInstall(arguments);
     zf::SetMainThreadId();
     zf::OMInitialization();

@@ -102,10 +102,18 @@ bool TfrmUpdrift::FormCreate() {
     std::string error;
     const bool loaded = FHandOver.Load(FHandOverFileName, error);
     if (!loaded || !FHandOver.Valid()) {
-        ShowMessageDlgSub(Variant(Formatted(TranslateText("Invalid Web Update configuration or update file %s was "
-                                                          "not found."),
-                                            FHandOver.UpdateFile())),
-                          TranslateText("Please try to run the update again."), {mbOK}, mtInformation);
+        // Each case names what it has: an empty name would read "file  was not found".
+        const std::string text =
+            FHandOverFileName.empty() ? TranslateText("No update hand-over file was given (updrift -c FILE).")
+            : !loaded ? Formatted(TranslateText("The update hand-over file %s could not be read."),
+                                  FHandOverFileName)
+            : FHandOver.UpdateFile().empty()
+                ? TranslateText("The update hand-over file names no update file.")
+                : Formatted(
+                      TranslateText("Invalid Web Update configuration or update file %s was not found."),
+                      FHandOver.UpdateFile());
+        ShowMessageDlgSub(Variant(text), TranslateText("Please try to run the update again."), {mbOK},
+                          mtInformation);
         ExitCode = uecInvalidConfiguration;
         return false;
     }

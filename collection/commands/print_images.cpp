@@ -10,13 +10,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "effects/recipes/recipe.h"
-#include "layout/bitmap/layout_bitmap.h"
-#include "layout/collage/collage_designer.h"
 #include "collection/commands/collage_effects.h"
 #include "collection/commands/print_preview.h"
 #include "collection/commands/printer_setup.h"
-#include "layout/bitmap/kit_copy.h"
+#include "effects/recipes/recipe.h"
 #include "framework/element_tree.h"
 #include "framework/translation.h"
 #include "framework/visual_feedback.h"
@@ -27,9 +24,14 @@
 #include "helpers/string_routines.h"
 #include "imaging/adjust/colour.h"
 #include "imaging/bitmap32.h"
+#include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_settings.h"
-#include "imaging/bitmap_formats.h"
+#include "layout/bitmap/kit_copy.h"
+#include "layout/bitmap/layout_bitmap.h"
+#include "layout/bitmap/layout_graphic.h"
+#include "layout/collage/collage_designer.h"
+#include "layout/collage/collage_slot.h"
 #include "layout/collage/page_rendering.h"
 #include "macros/item_xmp_params.h"
 #include "model/image_item.h"
@@ -149,6 +151,43 @@ void TPrintAssistant::EnsureSlot() {
     slot->SetTop(0.5f);
 }
 
+namespace {
+
+// A scratch copy of Item loaded in full: upright by its orientation, with the picture's edits. A picture
+// that does not read stops the job: a page with a hole in it is no print.
+Owned<TImageItem> LoadUpright(TImageItem* Item) {
+    auto scratch = MakeOwned<TImageItem>();
+    scratch->Assign(Item);
+    std::string error;
+    scratch->_Load(false, false, true, -1, true, error);
+    if (scratch->Graphic()->IsEmpty())
+        throw Exception(error.empty() ? "Cannot read " + Item->FileName() : error);
+    auto recipe = MakeOwned<TRecipe>();
+    if (Item->LoadRecipe(recipe.get())) scratch->ApplyRecipe(recipe.get(), false);
+    return scratch;
+}
+
+} // namespace
+
+void TPrintAssistant::TakeTemplate(TCollageDesigner* Designer) {
+    TCollagePage* page = Designer->PageTemplates()->Items(0);
+    FTemplate->Assign(page);
+    const TPrinterOrientation o = Designer->Orientation();
+    Orientation = o == poLandscape || o == poReverseLandscape ? 1 : 0;
+    // One picture on the page in a slot that turns to the picture's orientation: the page turns with the
+    // picture instead, which keeps it upright and as large as the page allows.
+    if (page->Slots()->PictureSlotCount() != 1 || !Images || Images->Count() == 0) return;
+    for (int i = 0; i < page->Slots()->Count(); ++i)
+        if (TCollageSlot* slot = page->Slots()->Items(i);
+            slot->FixedBitmap()->IsEmpty() && !slot->AutoRotateOrientation())
+            return;
+    auto* item = dynamic_cast<TImageItem*>(static_cast<TObject*>(Images->Items(0)));
+    if (!item) return;
+    Owned<TImageItem> scratch = LoadUpright(item);
+    const int w = scratch->Graphic()->Width(), h = scratch->Graphic()->Height();
+    if (w != h) Orientation = w > h ? 1 : 0;
+}
+
 void TPrintAssistant::BuildPage(int pageNumber, TcvBitmap32* Target) {
     if (!Images || Images->Count() == 0) return;
     EnsureSlot();
@@ -175,16 +214,7 @@ void TPrintAssistant::BuildPage(int pageNumber, TcvBitmap32* Target) {
             text = HTMLStrip(expanded);
         };
         slot->SetShowSubText(SettingOn(FSettings, "WithFileNames"));
-        // A scratch copy loaded in full: upright by its orientation, with the picture's edits.
-        auto scratch = MakeOwned<TImageItem>();
-        scratch->Assign(item);
-        std::string error;
-        scratch->_Load(false, false, true, -1, true, error);
-        // A picture that does not read stops the job: a page with a hole in it is no print.
-        if (scratch->Graphic()->IsEmpty())
-            throw Exception(error.empty() ? "Cannot read " + item->FileName() : error);
-        auto recipe = MakeOwned<TRecipe>();
-        if (item->LoadRecipe(recipe.get())) scratch->ApplyRecipe(recipe.get(), false);
+        Owned<TImageItem> scratch = LoadUpright(item);
         auto bitmap = MakeOwned<TcvBitmap32>();
         CopyFromVxBitmap(scratch->Graphic()->Bitmap(), bitmap.get());
         // Printed pictures are made smaller smoothly.
@@ -342,9 +372,7 @@ void TPrintAssistant::PreviewSelectTemplate(TObject* Sender, const std::string& 
     std::string value = Value;
     LoadTemplate(value, designer.get());
     if (designer->PageTemplates()->Count() == 0) return;
-    FTemplate->Assign(designer->PageTemplates()->Items(0));
-    Orientation =
-        designer->Orientation() == poLandscape || designer->Orientation() == poReverseLandscape ? 1 : 0;
+    TakeTemplate(designer.get());
     if (auto* preview = dynamic_cast<TfraPrintPreview*>(Sender)) preview->SetPageCount(PageCount());
     SetDialogTitle(designer->TemplateFileName());
 }
@@ -522,10 +550,8 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
         return;
     }
     auto assistant = MakeOwned<TPrintAssistant>();
-    const TPrinterOrientation o = Designer->Orientation();
-    assistant->Orientation = o == poLandscape || o == poReverseLandscape ? 1 : 0;
-    assistant->Template()->Assign(Designer->PageTemplates()->Items(0));
     assistant->Images = Images;
+    assistant->TakeTemplate(Designer);
     assistant->SetDialogTitle(Designer->TemplateFileName());
     if (Designer->PrinterSetup()->Size() > 0) {
         std::string text(size_t(Designer->PrinterSetup()->Size()), '\0');
@@ -537,14 +563,16 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
     assistant->LoadPrintSettings();
     assistant->Printer()->SetOrientation(assistant->Orientation);
 
+    const auto cancelled = [] { ShowVisualFeedback(TranslateText("Printing cancelled"), 3000, true); };
     TPrintAnswer answer;
     if (PrintDialogAnswer()) {
-        if (!PrintDialogAnswer()(answer)) return;
+        if (!PrintDialogAnswer()(answer)) return cancelled();
         if (answer.Orientation == 0 || answer.Orientation == 1)
             assistant->Printer()->SetOrientation(answer.Orientation);
-        if (answer.WithPreview && ShowPreview && !ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
+        if (answer.WithPreview && ShowPreview && !ShowPrintPreview(assistant.get(), assistant->PageCount()))
+            return cancelled();
     } else if (ShowPreview) {
-        if (!ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
+        if (!ShowPrintPreview(assistant.get(), assistant->PageCount())) return cancelled();
     }
     if (!Title.empty()) ShowVisualFeedback(Title, 3000, true);
 
@@ -601,7 +629,7 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
         if (!printed || !WideRenameFile(partFile, answer.ExportFile)) std::remove(partFile.c_str());
     }
     // A failed page has told its fault already.
-    if (!printed && !job.Failed) ShowVisualFeedback(TranslateText("Printing cancelled"), 3000, true);
+    if (!printed && !job.Failed) cancelled();
 }
 
 } // namespace zf

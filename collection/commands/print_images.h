@@ -68,6 +68,10 @@ public:
 
     // Pictures over slots, rounded up.
     int PageCount();
+    // Takes the template and the orientation of Designer's first page: a template of one picture in a slot
+    // that turns with it turns the page to the first picture's own orientation instead (a square picture
+    // keeps the template's).
+    void TakeTemplate(TCollageDesigner* Designer);
     // Lays out and renders page (from 1) into Target, which takes the page's size.
     void BuildPage(int pageNumber, TcvBitmap32* Target);
     // The built-in templates and every template file, as caption=value entries and "-" separators.

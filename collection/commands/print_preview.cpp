@@ -117,7 +117,7 @@ void TfraPrintPreview::UpdateDisplay() {
     tbPrinterSetup->SetVisible(PrinterDialog != nullptr);
     tbPrev->SetEnabled(CurrentPage > 1);
     tbNext->SetEnabled(CurrentPage < FPageCount);
-    FPageText = Format(TranslateText("Page %d from %d"), {CurrentPage, FPageCount});
+    FPageText = Format(TranslateText("Page %d of %d"), {CurrentPage, FPageCount});
     lblPage->Invalidate();
     if (PrinterDialog)
         SetCaption(TranslateText("Print Preview") + " - " + PrinterDialog->Title());

@@ -6,6 +6,9 @@
 #include "helpers/app_identity.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "macros/picture_macro_parser.h"
+#include "metadata/tag_tables.h"
+#include "metadata/tif_unit.h"
 #include "model/model_unit.h"
 #include "vector/controls/controls_start.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
@@ -23,6 +26,18 @@ inline void StartWindowUnits() {
     InitImageFormats();
     InitImageModelUnit();
     xomProductName = "Zuffalo";
+}
+
+// Besides: what sharing needs, as the program starts it (the profile's rename mask is expanded and metadata
+// carried), once per process.
+inline void StartSharingUnits() {
+    StartWindowUnits();
+    static bool started = false;
+    if (started) return;
+    started = true;
+    BuildTagTables();
+    InitTifUnit();
+    InitMacroUnit();
 }
 
 // A new main window at the screen's top left with that client size, shown; the caller frees it.

@@ -5,29 +5,34 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "colour/combo_gradient_box.h"
+#include "composer/main_window.h"
+#include "composer/tests_gui/main_window_fixture.h"
+#include "controls/font_box.h"
+#include "controls/number_combo_box.h"
 #include "layers/balloon_layer.h"
 #include "layers/effects_layer_fx.h"
 #include "layers/effects_settings.h"
 #include "layers/layered_image.h"
-#include "composer/main_window.h"
-#include "composer/tests_gui/main_window_fixture.h"
-#include "controls/number_combo_box.h"
 #include "layers/text_layer.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/check_boxes.h"
+#include "vector/controls/combo_box.h"
 #include "vector/controls/scroll_box.h"
+#include "vector/controls/text_control.h"
 #include "vector/controls/tracks.h"
+#include "vector/core/brush.h"
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
+#include "vector/core/vx_numbers.h"
 #include "vector/scene/control.h"
+#include "vector/scene/image_object.h"
 #include "vector/scene/markup_text.h"
 #include "vector/scene/scene_host.h"
-#include "vector/controls/text_control.h"
-#include "vector/scene/image_object.h"
 #include "vector/scene/text_object.h"
 
 namespace zf {
@@ -275,6 +280,88 @@ void MainWindowPanelsReach::EveryStyleControlCanBeScrolledToAndHit() {
                                static_cast<TvxVisualObject*>(s->Luminance),
                                static_cast<TvxVisualObject*>(s->Saturation)})
         CheckReachable(c);
+}
+
+// Sizes typed over the selected size, or over all of it selected again, are taken as typed: "36" is no
+// "6" on the way, since the box limits the number only on Enter or when it is left.
+TEST_F(MainWindowPanelsReach, TypedFontSizesAreTakenWhole) {
+    TvxTextLayer* text = window->NewText();
+    ASSERT_NE(text, nullptr);
+    Settle();
+    TvxNumberComboBox* size = s->FontSize;
+    Click(size, {12, size->Height() / 2});
+    ASSERT_TRUE(PumpUntil([&] { return size->IsFocused(); }, 3000));
+    for (const std::string typed : {"36", "12"}) {
+        SCOPED_TRACE(typed);
+        Xdo("key --clearmodifiers ctrl+a");
+        Xdo("type --delay 80 " + typed);
+        Xdo("key Return");
+        EXPECT_TRUE(PumpUntil([&] { return text->Font()->Size() == std::stof(typed); }, 3000))
+            << text->Font()->Size();
+        EXPECT_EQ(size->Text(), typed);
+        EXPECT_EQ(size->Value(), std::stof(typed));
+    }
+    // Outside the limits the number is limited when the box takes it.
+    Xdo("key --clearmodifiers ctrl+a");
+    Xdo("type --delay 80 2");
+    Xdo("key Return");
+    EXPECT_TRUE(PumpUntil([&] { return size->Text() == "5"; }, 3000)) << size->Text();
+    EXPECT_EQ(text->Font()->Size(), 5);
+}
+
+// The wheel over the fill style, the blend mode and the font scrolls the panel that holds them: a box the
+// pointer only passes over keeps its item, and the layer its style.
+TEST_F(MainWindowPanelsReach, TheWheelOverThePanelLeavesTheStyleAsItIs) {
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    Settle();
+    SwitchOn("chkFill");
+    const auto style = [&] {
+        return std::to_string(int(balloon->Fill()->Style())) + "|" +
+               std::to_string(int(balloon->BlendMode())) + "|" + balloon->Font()->Family() + "|" +
+               std::to_string(s->FillStyle->ItemIndex()) + "|" +
+               std::to_string(window->BlendBox()->ItemIndex()) + "|" + s->Font->Text();
+    };
+    const std::string before = style();
+    ASSERT_FALSE(balloon->Font()->Family().empty());
+    bool scrolled = false;
+    for (TvxVisualObject* control :
+         std::initializer_list<TvxVisualObject*>{s->FillStyle, window->BlendBox(), s->Font}) {
+        SCOPED_TRACE(Describe(control));
+        if (Within(control, box)) {
+            ASSERT_TRUE(ScrollTo(control));
+        }
+        for (const char* turn : {"click 5", "click 5", "click 4", "click 4"}) {
+            const float top = box->Content()->Position()->Y();
+            Xdo("mousemove " + At(control->LocalToScreen({control->Width() / 2, control->Height() / 2})) +
+                " " + turn);
+            Settle();
+            scrolled = scrolled || box->Content()->Position()->Y() != top;
+            EXPECT_EQ(style(), before);
+        }
+    }
+    EXPECT_TRUE(scrolled) << "the panel never moved under the wheel";
+}
+
+// A new text layer names its font in the font box, and the position row follows the layer when the picture
+// turns under it.
+TEST_F(MainWindowPanelsReach, TheFontBoxAndThePositionRowShowTheNewTextLayer) {
+    TvxTextLayer* text = window->NewText();
+    ASSERT_NE(text, nullptr);
+    Settle();
+    EXPECT_FALSE(s->Font->Text().empty());
+    EXPECT_EQ(s->Font->Text(), text->Font()->Family());
+    const auto shown = [&] {
+        return window->PositionLabel(0)->Text() + "," + window->PositionLabel(1)->Text();
+    };
+    const auto where = [&] {
+        return vxFloatToStr(text->Position()->X(), 2) + "," + vxFloatToStr(text->Position()->Y(), 2);
+    };
+    EXPECT_EQ(shown(), where());
+    const std::string before = shown();
+    Xdo("key --clearmodifiers ctrl+r");
+    EXPECT_TRUE(PumpUntil([&] { return where() != before; }, 3000));
+    EXPECT_EQ(shown(), where());
 }
 
 void MainWindowPanelsReach::ClicksChangeTheFontSizeShadowAndGlow() {

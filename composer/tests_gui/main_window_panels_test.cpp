@@ -713,6 +713,7 @@ TEST_F(MainWindowPanels, HelpOpensTheManualFromTheSetting) {
     }
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     testkit::TEnvScope path{"PATH", bin + ":" + std::getenv("PATH")};
+    testkit::TEnvScope browser{"BROWSER", "stand-in-browser"};
     auto openedAddress = [&] {
         EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(opened); }, 5000));
         std::string text = testkit::MustRunTool("cat '" + opened + "'");

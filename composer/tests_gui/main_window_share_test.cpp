@@ -27,9 +27,6 @@
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "layers/layered_image.h"
-#include "macros/picture_macro_parser.h"
-#include "metadata/tag_tables.h"
-#include "metadata/tif_unit.h"
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "platform/lcl/menus.h"
@@ -62,14 +59,7 @@ std::vector<std::string> FilesStarting(const std::string& Folder, const std::str
 class MainWindowShare : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        testing_window::StartWindowUnits();
-        // Sharing expands the profile's rename mask and carries metadata, as the program starts them.
-        static bool started = false;
-        if (started) return;
-        started = true;
-        BuildTagTables();
-        InitTifUnit();
-        InitMacroUnit();
+        testing_window::StartSharingUnits();
     }
     void SetUp() override {
         std::filesystem::create_directories(dir.File("tmp"));

@@ -1,17 +1,23 @@
 #include "data/registry/registry_service.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <unistd.h>
+#include <utility>
 
 #include "data/registry/registry_sqlite.h"
 #include "framework/element_tree.h"
 #include "framework/named_lock.h"
+#include "framework/safe_file.h"
 #include "framework/thread_vars.h"
 #include "framework/wide_file.h"
-#include "helpers/app_folders.h"
 #include "framework/xom_thread.h"
+#include "helpers/app_folders.h"
 #include "platform/win32/registry.h"
 #include "rtl/string_utils.h"
 
@@ -34,7 +40,41 @@ std::string ReadProcFile(const char* name) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::mutex gNoticeLock;
+std::string gNotice;
+
+// Renames File to the first free "File.damaged", "File.damaged-2", ... (never over another file), with its
+// SQLite journal beside it; the new name, or "" when it could not be renamed.
+std::string SetAside(const std::string& File) {
+    for (int n = 1; n < 100; ++n) {
+        std::string aside = File + ".damaged";
+        if (n > 1) aside += '-' + std::to_string(n);
+        if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            ::renameat2(AT_FDCWD, (File + "-wal").c_str(), AT_FDCWD, (aside + "-wal").c_str(),
+                        RENAME_NOREPLACE);
+            ::unlink((File + "-shm").c_str());
+            return aside;
+        }
+        if (errno != EEXIST) break;
+    }
+    return "";
+}
+
+// Sets File aside and keeps the notice; false when it could not be set aside.
+bool SetDamagedFileAside(const std::string& File, const std::string& Reason) {
+    const std::string aside = SetAside(File);
+    if (aside.empty()) return false;
+    std::lock_guard guard(gNoticeLock);
+    gNotice = Reason + "\nIt was kept as \"" + aside + "\"; the program starts with its built-in settings.";
+    return true;
+}
+
 } // namespace
+
+std::string TakeSettingsNotice() {
+    std::lock_guard guard(gNoticeLock);
+    return std::exchange(gNotice, std::string());
+}
 
 TRegistryCommandLine TRegistryCommandLine::FromProcess() {
     TRegistryCommandLine result;
@@ -75,7 +115,11 @@ void GetRegistryFileName(const TRegistryCommandLine& commandLine, uint8_t& mode,
         mode = 1;
         if (i + 1 < params.size()) {
             std::string path = Trim(params[i + 1]);
-            if (!path.empty() && WideExtractFilePath(path).empty()) path = commandLine.AppDataDir + path;
+            if (!path.empty() && WideExtractFilePath(path).empty() && !commandLine.AppDataDir.empty()) {
+                // The data folder --help names, made on first use as -portable makes its own.
+                WideForceDirectories(commandLine.AppDataDir);
+                path = commandLine.AppDataDir + path;
+            }
             if (WideFileExists(path)) {
                 fileName = path;
             } else if (WideDirectoryExists(WideExtractFilePath(path))) {
@@ -148,7 +192,14 @@ void TxomRegistryService::CreateStore() {
     FreeStore();
     switch (FRegistryType) {
     case xrtOperatingSystem:
-        FRegistry = new TRegistry(KEY_ALL_ACCESS, FRegistryFile);
+        try {
+            FRegistry = new TRegistry(KEY_ALL_ACCESS, FRegistryFile);
+        } catch (const ERegistryFileDamaged& e) {
+            if (!SetDamagedFileAside(FRegistryFile.empty() ? DefaultRegistryFileName() : FRegistryFile,
+                                     e.Message()))
+                throw;
+            FRegistry = new TRegistry(KEY_ALL_ACCESS, FRegistryFile);
+        }
         break;
     case xrtElement:
         FElement = Create<TcvElement>();
@@ -214,8 +265,9 @@ void TxomRegistryService::LoadFromFile() {
             FreeAndNil(FElement);
             FElement = root;
         }
-    } catch (const Exception&) {
-        // An unreadable file leaves the tree as it was.
+    } catch (const Exception& e) {
+        // An unreadable file leaves the tree as it was, and is kept for the user instead of saved over.
+        SetDamagedFileAside(FFileName, "The settings file \"" + FFileName + "\" is damaged: " + e.Message());
     }
 }
 
@@ -226,7 +278,8 @@ void TxomRegistryService::SaveToFile() {
     FElement->SetCollection(model->Elements());
     try {
         WideForceDirectories(WideExtractFilePath(FFileName));
-        model->Save(FFileName, false);
+        // The settings hold sign-in tokens and passwords.
+        SaveOwnerOnly(FFileName, [&] { model->Save(FFileName, false); });
     } catch (...) {
         FElement->SetCollection(nullptr);
         throw;

@@ -93,7 +93,8 @@ public:
     TxomRegistrySQLite* GetStore();
     // Its connection, on which the registry's SQLite operations run.
     TxomRegistrySQLite3Connection* GetStoreConnection();
-    // Element back end only. A missing or unreadable file leaves the tree as it is; save errors pass on.
+    // Element back end only. A missing file leaves the tree as it is, an unreadable one is set aside;
+    // save errors pass on.
     virtual void LoadFromFile();
     virtual void SaveToFile();
 
@@ -125,6 +126,11 @@ private:
     TxomRegistryService* FService;
     bool FLocked;
 };
+
+// A settings file that is no settings store (ERegistryFileDamaged, or an element file that does not read)
+// is renamed to "NAME.damaged" (or "NAME.damaged-2", ...) and the service starts on built-in settings.
+// The text that tells the user so, once: empty afterwards, and while nothing was set aside.
+std::string TakeSettingsNotice();
 
 // Makes the global service (from this process's command line, or the one given) unless it exists.
 void InitRegistryService();

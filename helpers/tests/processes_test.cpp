@@ -172,6 +172,8 @@ public:
                                 "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + FDir.File("opened.txt") + "'\n");
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         FPath.emplace("PATH", FDir.Path().string() + ":/usr/bin:/bin");
+        // The user's browser, as xdg-open would find it.
+        FBrowser.emplace("BROWSER", "stand-in-browser");
     }
     // What was opened since the last call, in order (waits for the count asked).
     std::string Opened(size_t lines) {
@@ -189,6 +191,7 @@ public:
 
 private:
     std::optional<testkit::TEnvScope> FPath;
+    std::optional<testkit::TEnvScope> FBrowser;
 };
 
 TEST(Processes, OpeningWithTheDefaultProgram) {
@@ -213,6 +216,21 @@ TEST(Processes, OpeningWithTheDefaultProgram) {
     EXPECT_EQ(opener.Opened(1), "mailto:anna@example.org\n");
     EXPECT_FALSE(OpenHotspotLinkText("ftp://example.org"));
     EXPECT_FALSE(OpenHotspotLinkText("notes.txt"));
+}
+
+// A desktop that names no browser (no default handler, no $BROWSER, no browser alternative on PATH) gets no
+// launcher started, which would fail unseen: the caller is told.
+TEST(Processes, AnAddressWithoutABrowserIsRefused) {
+    TOpenerScope opener;
+    testkit::TEnvScope noBrowser("BROWSER", "");
+    testkit::TEnvScope path("PATH", opener.FDir.Path().string());
+    EXPECT_EQ(OpenHTTPAddress(0, "http://example.org/"), SE_ERR_NOASSOC);
+    {
+        testkit::TEnvScope browser("BROWSER", "stand-in-browser");
+        EXPECT_GT(OpenHTTPAddress(0, "http://example.org/b"), 32);
+    }
+    // Only the second address reached the launcher.
+    EXPECT_EQ(opener.Opened(1), "http://example.org/b\n");
 }
 
 TEST(Processes, SpawnProgramHandsEachArgumentOverWhole) {

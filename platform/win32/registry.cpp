@@ -227,6 +227,43 @@ void CopySubtree(sqlite3* db, int64_t from, int64_t to) {
         CopySubtree(db, child.Id, AddChildKey(db, to, child.Name));
 }
 
+// Throws ERegistryFileDamaged unless the file is empty or holds this store's tables alone, with their
+// columns.
+void CheckIsStore(sqlite3* db, const std::string& fileName) {
+    const auto damaged = [&](const std::string& why) {
+        throw ERegistryFileDamaged("The settings file \"" + fileName + "\" " + why);
+    };
+    const auto columns = [&](const std::string& table) {
+        std::string names;
+        Statement s(db, "select name from pragma_table_info(?1)");
+        s.Bind(1, table);
+        while (s.Step())
+            names += s.Text(0) + ",";
+        return names;
+    };
+    std::vector<std::string> tables;
+    sqlite3_stmt* stmt = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'table'", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_errcode(db) & 0xFF;
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            damaged(std::string("is damaged: ") + sqlite3_errmsg(db));
+        DbError(db);
+    }
+    for (const std::string& table : tables) {
+        const char* expected = table == "regKey"     ? "id,parent,name,fold,"
+                               : table == "regValue" ? "keyId,name,fold,type,data,"
+                                                     : nullptr;
+        if (!expected || columns(table) != expected)
+            damaged("holds another program's table \"" + table + "\"");
+    }
+}
+
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
@@ -268,6 +305,7 @@ TRegistry::TRegistry(uint32_t access, const std::string& fileName)
                                      "\": " + (FDb ? sqlite3_errmsg(FDb) : "out of memory"));
         }
         sqlite3_busy_timeout(FDb, 30000);
+        CheckIsStore(FDb, FFileName);
         Exec(FDb, "pragma journal_mode = wal");
         // With WAL, NORMAL keeps the file whole through any crash; only a power loss may drop the last
         // commits.

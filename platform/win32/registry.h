@@ -69,6 +69,8 @@ struct TRegDataInfo {
 // 'Invalid registry data type: "x"', 'Failed to create key: "x"', 'Failed to set data for value "x"',
 // 'Failed to get data for value "x"'; opening the store file: 'Unable to open registry file "x": reason'.
 ZF_DECLARE_EXCEPTION(ERegistryException, Exception)
+// The store file is no settings store: not a database, damaged, or holding another program's tables.
+ZF_DECLARE_EXCEPTION(ERegistryFileDamaged, ERegistryException)
 
 // The store of this user: $XDG_CONFIG_HOME (or ~/.config), the folder RegistryFolderName(),
 // "registry.sqlite".
@@ -80,7 +82,8 @@ void SetRegistryFolderName(const std::string& name);
 class TRegistry {
 public:
     // An empty fileName takes DefaultRegistryFileName(); the file and its folder are made when missing.
-    // Raises ERegistryException when the file cannot be opened as a store.
+    // Raises ERegistryException when the file cannot be opened as a store, ERegistryFileDamaged when it is
+    // none.
     explicit TRegistry(uint32_t access = KEY_ALL_ACCESS, const std::string& fileName = "");
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;

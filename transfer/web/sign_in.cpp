@@ -31,13 +31,29 @@ bool IsCheckedWebAddress(const std::string& address) {
     return true;
 }
 
-void OpenSignInPage(const std::string& address) {
+namespace {
+
+// Codes up to 32 are the shell's failures: without a browser the user would wait for a page that never comes.
+bool BrowserTook(const std::string& address) {
     if (!IsCheckedWebAddress(address))
         throw Exception(TranslateText("The sign-in page is not a web address."));
-    // Codes up to 32 are the shell's failures: without a browser the user would wait for a page that never
-    // comes.
-    if (OpenHTTPAddress(0, address) <= 32)
+    return OpenHTTPAddress(0, address) > 32;
+}
+
+} // namespace
+
+void OpenSignInPage(const std::string& address) {
+    if (!BrowserTook(address))
         throw Exception(TranslateText("The web browser could not be started to sign in."));
+}
+
+TSignInAnswer SignInAtPage(const std::string& address, const std::string& text, const std::string& subText) {
+    if (BrowserTook(address)) return AskSignInQuestion(text, subText);
+    return AskSignInQuestion(
+        TranslateText("No web browser could be started to sign in."),
+        TranslateText("Open this address in your web browser, sign in there, then return "
+                      "here and click OK to continue:") +
+            "\n" + address);
 }
 
 void SetSignInQuestion(TSignInQuestion question) {

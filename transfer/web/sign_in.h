@@ -9,13 +9,18 @@
 
 namespace zf {
 
+enum TSignInAnswer { saOK = 1, saCancel = 2 };
+
 // True for an http or https address with a host and no blanks, control characters or quotes.
 bool IsCheckedWebAddress(const std::string& address);
 // Opens address in the default browser; raises for an address that fails the check and when no browser
 // could be started.
 void OpenSignInPage(const std::string& address);
+// Opens address in the default browser and asks the user with text and subText to sign in there. When no
+// browser took the address, the question says so and shows the address to copy into one. Raises for an
+// address that fails the check.
+TSignInAnswer SignInAtPage(const std::string& address, const std::string& text, const std::string& subText);
 
-enum TSignInAnswer { saOK = 1, saCancel = 2 };
 using TSignInQuestion = std::function<TSignInAnswer(const std::string& text, const std::string& subText)>;
 void SetSignInQuestion(TSignInQuestion question);
 TSignInAnswer AskSignInQuestion(const std::string& text, const std::string& subText);

@@ -82,6 +82,14 @@ protected:
     int FCount = 0;
 };
 
+// --help answers before anything starts: without a display too.
+TEST(UpdriftHelp, AnswersWithoutADisplay) {
+    const std::string help =
+        testkit::MustRunTool(std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + ZF_UPDRIFT + "' --help");
+    EXPECT_EQ(help.rfind("Usage: updrift -c HANDOVER-FILE", 0), 0u) << help;
+    EXPECT_NE(help.find("--help"), std::string::npos);
+}
+
 TEST_F(Updrift, AnInvalidHandOverIsRefusedWithTheMessage) {
     testkit::WriteFileBytes(Package, "package");
     const struct {

@@ -255,6 +255,8 @@ void TvxComboBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, flo
 
 void TvxComboBox::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
     TvxControl::MouseWheel(Shift, WheelDelta, Handled);
+    // A wheel that only passes over the box, scrolling what holds it, must not change the item.
+    if (!IsFocused()) return;
     if (WheelDelta < 0) {
         if (ItemIndex() < Count() - 1) SetItemIndex(ItemIndex() + 1);
     } else if (ItemIndex() > 0) {

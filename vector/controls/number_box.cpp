@@ -76,27 +76,23 @@ void TvxNumberBox::SetDecimalDigits(int Value) {
 }
 
 void TvxNumberBox::SetText(const std::string& Value) {
+    // The text stays as typed: "3" on the way to "36" is below Min but no mistake yet. The value follows
+    // while the number lies within Min..Max; Enter or leaving the box limits it (Change).
     const float old = FValue;
     float parsed = FValue;
-    if (ReadBoxNumber(Value, parsed)) FValue = parsed;
-    if (FMin != FMax) FValue = std::clamp(FValue, FMin, FMax);
-    if (FValue != parsed) {
-        FormatValue();
-        TvxCustomTextBox::SetText(Text());
-        SelectAll();
-    } else {
-        TvxCustomTextBox::SetText(Value);
-    }
-    // A typed digit that changes the value reports it at once, also when the value was limited.
+    if (ReadBoxNumber(Value, parsed) && (FMin == FMax || (parsed >= FMin && parsed <= FMax))) FValue = parsed;
+    TvxCustomTextBox::SetText(Value);
+    // A typed digit that changes the value reports it at once.
     if (FValue != old && FOnChange) FOnChange(this);
 }
 
 void TvxNumberBox::Change() {
-    double v = 0;
-    if (TryStrToFloat(Text(), v)) {
-        FValue = static_cast<float>(v);
-        if (FValue > FMax) FValue = FMax;
-        else if (FValue < FMin) FValue = FMin;
+    float v = 0;
+    if (ReadBoxNumber(Text(), v)) {
+        const float was = FValue;
+        FValue = std::clamp(v, FMin, FMax);
+        // The typed text gave no value while it lay outside the limits: the limited one is new.
+        if (FValue != was) FNeedChange = true;
     }
     FormatValue();
     Repaint();

@@ -603,7 +603,7 @@ TEST_F(PrintPreviewTest, OnePageDisablesPagingAndNoDialogHidesPrinter) {
     preview.UpdateDisplay();
     EXPECT_FALSE(preview.tbPrev->Enabled());
     EXPECT_FALSE(preview.tbNext->Enabled());
-    EXPECT_EQ(preview.PageText(), "Page 1 from 1");
+    EXPECT_EQ(preview.PageText(), "Page 1 of 1");
     EXPECT_FALSE(preview.tbPrinterSetup->Visible());
     EXPECT_EQ(preview.Caption(), "Print Preview");
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "framework/element_tree.h"
@@ -119,13 +122,65 @@ TEST_F(SettingsRegistry, ABareSettingsFileNameGoesIntoTheCompanysFolder) {
     EXPECT_TRUE(StartsStr(DataHome().Path().string(), own.AppDataDir)) << own.AppDataDir;
     uint8_t mode = 0;
     std::string file;
-    // Until the company's folder exists, the file goes beside the program.
+    // On a fresh machine the company's folder is made for it: never a file beside the program.
     fs::remove_all(own.AppDataDir);
     GetRegistryFileName({own.ProgramFile, {"-regFile", "settings.dat"}, own.AppDataDir}, mode, file);
-    EXPECT_EQ(file, fs::path(own.ProgramFile).replace_extension(".registry.dat").string());
-    fs::create_directories(own.AppDataDir);
-    GetRegistryFileName({own.ProgramFile, {"-regFile", "settings.dat"}, own.AppDataDir}, mode, file);
     EXPECT_EQ(file, DefaultAppDataDir() + "settings.dat");
+    EXPECT_TRUE(fs::is_directory(own.AppDataDir));
+}
+
+// The settings hold sign-in tokens: the file the element back end writes is its owner's alone.
+TEST_F(SettingsRegistry, TheSettingsFileIsWrittenForItsOwnerOnly) {
+    fs::remove_all(FDir.Path() / "appdata");
+    UseService({"-regFile", "settings.dat"});
+    MakeOwned<TxomRegistry>()->Write("K", "token", "secret");
+    struct stat st {};
+    ASSERT_EQ(::stat(FDir.File("appdata/settings.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(fs::exists(FDir.File("bin/zuffalo.registry.dat")));
+}
+
+// A settings file that is no store of ours is kept aside under a new name, never overwritten or joined; the
+// service starts on built-in settings and says so once.
+TEST_F(SettingsRegistry, ADamagedSettingsFileIsSetAsideAndTheServiceStarts) {
+    const struct {
+        const char* Name;
+        std::function<void(const std::string&)> Make;
+    } cases[] = {
+        {"random bytes", [](const std::string& f) { testkit::WriteFileBytes(f, std::string(3000, '\x9C')); }},
+        {"a SQLite file of another program",
+         [](const std::string& f) {
+             Sqlite3(f, "create table photos (id integer primary key, path text);");
+         }},
+        {"our table with other columns",
+         [](const std::string& f) { Sqlite3(f, "create table regKey (x text);"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(FDir.Path() / "store");
+        fs::create_directories(FDir.Path() / "store");
+        c.Make(StoreFile());
+        // Something already lies under the first new name: it is left alone too.
+        testkit::WriteFileBytes(StoreFile() + ".damaged", "older");
+        const std::string before = testkit::ReadFileBytes(StoreFile());
+        EXPECT_EQ(TakeSettingsNotice(), "");
+        TxomRegistryService* service = UseService({});
+        ASSERT_NE(service->Registry(), nullptr);
+        auto reg = MakeOwned<TxomRegistry>();
+        EXPECT_EQ(reg->Read("K", "v", 5), Variant(5));
+        reg->Write("K", "v", 6);
+        EXPECT_EQ(reg->Read("K", "v", 5), Variant(6));
+        EXPECT_EQ(testkit::ReadFileBytes(StoreFile() + ".damaged"), "older");
+        EXPECT_EQ(testkit::ReadFileBytes(StoreFile() + ".damaged-2"), before);
+        const std::string notice = TakeSettingsNotice();
+        EXPECT_NE(notice.find(StoreFile() + ".damaged-2"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("built-in settings"), std::string::npos) << notice;
+        EXPECT_EQ(TakeSettingsNotice(), "") << "said once";
+    }
+    // A readable store stays where it is, unannounced.
+    UseService({});
+    EXPECT_EQ(MakeOwned<TxomRegistry>()->Read("K", "v", 5), Variant(6));
+    EXPECT_EQ(TakeSettingsNotice(), "");
 }
 
 TEST_F(SettingsRegistry, WithoutSwitchesTheAccessorKeepsTheSettings) {
@@ -397,7 +452,7 @@ TEST_F(SettingsRegistry, ElementBackupWithoutABranchWritesNothing) {
     EXPECT_FALSE(fs::exists(FDir.File("none.xml")));
 }
 
-TEST_F(SettingsRegistry, AnUnreadableSettingsFileLeavesAnEmptyTree) {
+TEST_F(SettingsRegistry, AnUnreadableSettingsFileLeavesAnEmptyTreeAndIsKept) {
     const std::string file = FDir.File("bin/USB_AppData/xomRegistry.dat");
     fs::create_directories(FDir.Path() / "bin" / "USB_AppData");
     testkit::WriteFileBytes(file, std::string(100, '\x7F'));
@@ -405,6 +460,10 @@ TEST_F(SettingsRegistry, AnUnreadableSettingsFileLeavesAnEmptyTree) {
     ASSERT_NE(service->Element(), nullptr);
     EXPECT_EQ(service->Element()->Name(), "xomRegistry");
     EXPECT_EQ(MakeOwned<TxomRegistry>()->Read("K", "v", 5), Variant(5));
+    // The next save writes a new file; the unreadable one is kept for its owner.
+    MakeOwned<TxomRegistry>()->Write("K", "v", 6);
+    EXPECT_EQ(testkit::ReadFileBytes(file + ".damaged"), std::string(100, '\x7F'));
+    EXPECT_NE(TakeSettingsNotice().find(file + ".damaged"), std::string::npos);
 }
 
 TEST_F(SettingsRegistry, WideStringReaderReadsAnyValueAsText) {

@@ -283,23 +283,24 @@ std::string TFacebook::PermissionURL(const std::string& scope) const {
            "&redirect_uri=" + SuccessURL + "?state=" + LoginGUID;
 }
 
-void TFacebook::OpenFacebookSignInPage(const std::string& address) const {
+TSignInAnswer TFacebook::SignInAtFacebook(const std::string& address, const std::string& text,
+                                          const std::string& subText) const {
     // Without the program's application id Facebook only shows an error page.
     if (AppID.empty())
         throw Exception(TranslateText("Facebook sign-in is not set up: the \"AppID\" setting is empty."));
-    OpenSignInPage(address);
+    return SignInAtPage(address, text, subText);
 }
 
 bool TFacebook::Login() {
-    OpenFacebookSignInPage(LoginURL());
-    const TSignInAnswer answer = AskSignInQuestion(
-        TranslateText("Starting web browser to login to Facebook..."),
+    const TSignInAnswer answer = SignInAtFacebook(
+        LoginURL(), TranslateText("Starting web browser to login to Facebook..."),
         TranslateText("Please authenticate in your web browser, then return here and click OK "
                       "to continue..."));
     if (answer != saOK) {
         // The relay forgets the code it kept.
         HTTP()->Clear();
         HTTP()->GetURL(CodePageURL + "?GUID=" + LoginGUID);
+        ShowSignInMessage(TranslateText("Facebook sign-in was cancelled."), "");
         return false;
     }
     std::string error;
@@ -369,8 +370,8 @@ bool TFacebook::HasPermission(const std::string& name) {
 
 void TFacebook::RequestPublishPermission() {
     while (!HasPermission("user_photos")) {
-        OpenFacebookSignInPage(PermissionURL(kScope));
-        const TSignInAnswer answer = AskSignInQuestion(
+        const TSignInAnswer answer = SignInAtFacebook(
+            PermissionURL(kScope),
             TranslateText("Starting web browser to request for the publishing permission..."),
             TranslateText("Please authenticate, then press OK to continue..."));
         if (answer != saOK) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "transfer/web/api_public.h"
+#include "transfer/web/sign_in.h"
 
 namespace zf {
 
@@ -60,8 +61,10 @@ public:
 
     bool HasToken() const { return !AccessToken.empty(); }
     std::string LoginURL() const;
-    // Opens a sign-in page in the browser; raises when the "AppID" setting is empty or no browser starts.
-    void OpenFacebookSignInPage(const std::string& address) const;
+    // Opens a sign-in page in the browser and asks the user to sign in there (SignInAtPage); raises when the
+    // "AppID" setting is empty.
+    TSignInAnswer SignInAtFacebook(const std::string& address, const std::string& text,
+                                   const std::string& subText) const;
     std::string PermissionURL(const std::string& scope) const;
     bool GetAccessToken(std::string& error);
     bool HasPermission(const std::string& name);

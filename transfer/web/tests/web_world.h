@@ -43,8 +43,14 @@ public:
         chmod(opener.c_str(), 0700);
         FOldPath = getenv("PATH") ? getenv("PATH") : "";
         setenv("PATH", (bin + ":" + FOldPath).c_str(), 1);
+        // The user's browser as xdg-open finds it (the stand-in launcher ignores it).
+        FOldBrowser = getenv("BROWSER") ? getenv("BROWSER") : "";
+        setenv("BROWSER", "stand-in-browser", 1);
 
-        SetSignInQuestion([this](const std::string& text, const std::string&) { return Answer(text); });
+        SetSignInQuestion([this](const std::string& text, const std::string& subText) {
+            SubTexts.push_back(subText);
+            return Answer(text);
+        });
         SetServiceMessageRoutine([this](const std::string& text, const std::string& sub) {
             Messages.push_back(text + "|" + sub);
         });
@@ -57,6 +63,7 @@ public:
         SetServiceMessageRoutine(nullptr);
         SetSignInQuestion(nullptr);
         setenv("PATH", FOldPath.c_str(), 1);
+        setenv("BROWSER", FOldBrowser.c_str(), 1);
     }
 
     std::string BrowserLog() const { return Dir.File("browser.log"); }
@@ -86,8 +93,9 @@ public:
         Questions.push_back(text);
         const std::string answer = Answers.empty() ? "cancel" : Answers.front();
         if (!Answers.empty()) Answers.erase(Answers.begin());
+        if (answer == "cancel") return saCancel;
         const std::vector<std::string> opened = Opened(Questions.size());
-        if (answer == "cancel" || opened.size() < Questions.size()) return saCancel;
+        if (opened.size() < Questions.size()) return saCancel;
         const std::string& page = opened[Questions.size() - 1];
         const size_t state = page.find("state=");
         if (answer != "ok-no-code" && state != std::string::npos)
@@ -116,6 +124,7 @@ public:
     testkit::TempDir Dir;
     std::vector<std::string> Answers;
     std::vector<std::string> Questions;
+    std::vector<std::string> SubTexts;
     std::vector<std::string> Messages;
     TStringStream Trace;
 
@@ -128,6 +137,7 @@ private:
     }
 
     std::string FOldPath;
+    std::string FOldBrowser;
 };
 
 } // namespace zf::webtest

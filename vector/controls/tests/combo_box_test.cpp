@@ -81,7 +81,13 @@ TEST_F(ComboBoxTest, KeysAndWheel) {
     EXPECT_FALSE(combo->ComboPopup()->IsOpen());
     Key(35);
     EXPECT_EQ(combo->ItemIndex(), 2) << "End goes to the last item";
+    // A wheel that only passes over the box goes on to what holds it.
     bool handled = false;
+    combo->MouseWheel({}, 120, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(combo->ItemIndex(), 2) << "the wheel without the focus changes nothing";
+    combo->SetFocus();
+    ASSERT_TRUE(combo->IsFocused());
     combo->MouseWheel({}, -120, handled);
     EXPECT_TRUE(handled);
     EXPECT_EQ(combo->ItemIndex(), 2) << "the wheel stays on the last item";

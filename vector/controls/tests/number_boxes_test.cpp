@@ -66,7 +66,8 @@ TEST_F(NumberBoxesTest, AStoredValueSkipsTheLimitsTheTextAndTheEvents) {
     EXPECT_EQ(changes + tracking, 0);
 }
 
-TEST_F(NumberBoxesTest, TypingOneThenTwoIntoZeroToTenShowsTenSelected) {
+// Typed digits stay as typed: a number on its way outside the limits takes no value yet, and Enter limits it.
+TEST_F(NumberBoxesTest, TypingOneThenTwoIntoZeroToTenKeepsTheTextUntilEnter) {
     auto* box = Add<TvxNumberBox>(10, 10, 80, 24);
     Count(box);
     box->SetFocus();
@@ -75,13 +76,39 @@ TEST_F(NumberBoxesTest, TypingOneThenTwoIntoZeroToTenShowsTenSelected) {
     EXPECT_EQ(box->Text(), "1");
     EXPECT_EQ(changes, 1);
     Type(box, U"2");
+    EXPECT_EQ(box->Text(), "12");
+    EXPECT_FLOAT_EQ(box->Value(), 1);
+    EXPECT_EQ(changes, 1);
+    Key(box, VK_RETURN);
     EXPECT_EQ(box->Text(), "10");
     EXPECT_FLOAT_EQ(box->Value(), 10);
-    EXPECT_EQ(box->SelText(), "10");
     EXPECT_EQ(changes, 2);
     // Letters never get in.
     Type(box, U"x");
     EXPECT_EQ(box->Text(), "10");
+}
+
+// A size typed over the selected one, whose first digit alone lies below Min: "36" is 36, never 6.
+TEST_F(NumberBoxesTest, ANumberWhoseFirstDigitLiesBelowMinIsTypedWhole) {
+    const struct {
+        const char* typed;
+        float value;
+        const char* shown;
+    } cases[] = {{"36", 36, "36"}, {"12", 12, "12"}, {"3", 5, "5"}, {"400", 300, "300"}};
+    for (const auto& c : cases) {
+        auto* box = Add<TvxNumberBox>(10, 10, 80, 24);
+        box->SetMin(5);
+        box->SetMax(300);
+        box->SetValue(16);
+        box->SetFocus();
+        box->SelectAll();
+        const std::string typed = c.typed;
+        Type(box, std::u32string(typed.begin(), typed.end()));
+        EXPECT_EQ(box->Text(), typed);
+        box->KillFocus();
+        EXPECT_FLOAT_EQ(box->Value(), c.value) << typed;
+        EXPECT_EQ(box->Text(), c.shown) << typed;
+    }
 }
 
 TEST_F(NumberBoxesTest, CommittingTextThatIsNoNumberBringsTheOldValueBack) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/element_tree.h"
 #include "rtl/exceptions.h"
@@ -259,7 +261,8 @@ TEST_F(FacebookClient, VideosTheirLimitsAndDeletion) {
 
 // --- sign-in ----------------------------------------------------------------------------------------
 
-// A sign-in that cannot work is told at once, never a page that stays blank or a question to wait on.
+// A sign-in that cannot work is told at once, never a page that stays blank or a question to wait on; without
+// a browser the question says so and shows the address to copy, and Cancel is told.
 TEST_F(FacebookClient, ASignInWithoutAppIDOrBrowserIsToldAndNotTried) {
     const auto message = [this] {
         try {
@@ -273,12 +276,26 @@ TEST_F(FacebookClient, ASignInWithoutAppIDOrBrowserIsToldAndNotTried) {
     Facebook->AppID.clear();
     EXPECT_EQ(message(), "Facebook sign-in is not set up: the \"AppID\" setting is empty.");
     Facebook->AppID = appID;
-    {
-        testkit::TEnvScope noBrowser("PATH", std::string("/nonexistent"));
-        EXPECT_EQ(message(), "The web browser could not be started to sign in.");
+    EXPECT_TRUE(World.Questions.empty());
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, std::string>>{{"PATH", "/nonexistent"}, {"BROWSER", ""}}) {
+        SCOPED_TRACE(name);
+        // A launcher that fails, or a desktop that names no browser: xdg-open would fail unseen.
+        testkit::TEnvScope noBrowser(name, value);
+        testkit::TEnvScope noDesktopHandler("XDG_DATA_HOME", World.Dir.File("no-data"));
+        testkit::TEnvScope noSystemHandler("XDG_DATA_DIRS", World.Dir.File("no-data"));
+        testkit::TEnvScope noAlternatives("PATH", value.empty() ? World.Dir.File("bin") : value);
+        World.Questions.clear();
+        World.SubTexts.clear();
+        World.Messages.clear();
+        World.Answers = {"cancel"};
+        EXPECT_EQ(message(), "no error");
+        ASSERT_EQ(World.Questions, std::vector<std::string>{"No web browser could be started to sign in."});
+        EXPECT_NE(World.SubTexts[0].find("\n" + Facebook->LoginURL()), std::string::npos)
+            << World.SubTexts[0];
+        EXPECT_EQ(World.Messages, std::vector<std::string>{"Facebook sign-in was cancelled.|"});
     }
     EXPECT_TRUE(World.OpenedNow().empty());
-    EXPECT_TRUE(World.Questions.empty());
     EXPECT_FALSE(Facebook->HasToken());
 }
 

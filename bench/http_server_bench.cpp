@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,12 +46,11 @@ int64_t Fetch(int port, const std::string& request) {
     return total;
 }
 
-bool WaitForPort(int port) {
-    for (int i = 0; i < 500; ++i) {
-        if (Fetch(port, "GET / HTTP/1.0\r\n\r\n") > 0) return true;
-        zf::CheckSynchronize(10);
-    }
-    return false;
+// Ends the run when a server never listens: a bench that went on would measure nothing but failures.
+void WaitForPort(const char* name, int port) {
+    if (zf::testing::WaitForPort(port)) return;
+    std::fprintf(stderr, "%s did not listen on port %d in time\n", name, port);
+    std::exit(1);
 }
 
 struct Peer {
@@ -80,7 +80,7 @@ struct World {
         server->Port = zf::testing::FreePort();
         server->RootFolder = (root / "www").string();
         server->SetStarted(true);
-        WaitForPort(server->Port);
+        WaitForPort("the embedded server", server->Port);
 
         python.port = zf::testing::FreePort();
         python.pid = fork();
@@ -90,7 +90,7 @@ struct World {
                    "127.0.0.1", "--directory", (root / "www").c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        WaitForPort(python.port);
+        WaitForPort("python3 -m http.server", python.port);
 
         nginx.port = zf::testing::FreePort();
         fs::create_directories(root / "nginx" / "logs");
@@ -109,7 +109,7 @@ struct World {
                    static_cast<char*>(nullptr));
             _exit(127);
         }
-        WaitForPort(nginx.port);
+        WaitForPort("nginx", nginx.port);
     }
     ~World() {
         server->SetStarted(false);

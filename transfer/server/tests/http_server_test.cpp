@@ -140,6 +140,33 @@ protected:
     int Started = 0, Stopped = 0, Errors = 0, Timeouts = 0;
 };
 
+// The wait for a port serves the main queue: a listener that hands a call to the main thread before it
+// accepts (as the server's does with its start) is not left waiting for a main thread that waits for it.
+TEST(LoopbackPort, WaitForPortServesTheMainQueueAndGivesUpAtItsDeadline) {
+    const int port = testing::FreePort();
+    std::atomic<bool> served = false;
+    std::thread listener([&] {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = testing::LoopbackAddress(port);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(listen(fd, 8), 0);
+        Synchronize([&] { served = true; });
+        close(fd);
+    });
+    EXPECT_TRUE(testing::WaitForPort(port));
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return served.load(); }, [] { CheckSynchronize(5); }));
+    listener.join();
+
+    EXPECT_FALSE(testing::WaitForPort(testing::FreePort(), 200)) << "nobody listens there";
+}
+
+TEST_F(HttpServer, AWaitForItsPortAloneSeesItStartAndAnswer) {
+    Server->SetStarted(true);
+    ASSERT_TRUE(testing::WaitForPort(Server->Port));
+    EXPECT_EQ(Status(Get("/a.htm")), 200);
+    EXPECT_EQ(Started, 1);
+}
+
 TEST_F(HttpServer, StartsAnswersTheConnectTestAndStops) {
     ASSERT_TRUE(Start(Server.get()));
     EXPECT_EQ(Started, 1);

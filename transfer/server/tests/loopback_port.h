@@ -1,10 +1,18 @@
 #pragma once
-// Loopback helpers for the HTTP server's tests and bench: a free port on 127.0.0.1 and a connection to one.
+// Loopback helpers for the HTTP server's tests and bench: a free port on 127.0.0.1, a connection to one, and
+// a wait for a server to listen on one.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "rtl/main_queue.h"
+#include "rtl/tests/bounded_wait.h"
 
 namespace zf::testing {
 
@@ -34,6 +42,30 @@ inline int ConnectLoopback(int port) {
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
     close(fd);
     return -1;
+}
+
+// Whether something listens on the port: a connect that never blocks and sends nothing, so it does not
+// depend on the listener accepting or answering.
+inline bool Listening(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in a = LoopbackAddress(port);
+    bool connected = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t len = sizeof error;
+        connected = poll(&p, 1, 5) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+    }
+    close(fd);
+    return connected;
+}
+
+// Waits on the main thread until something listens on the port, serving the main queue meanwhile: the
+// server's listener hands its start to the main thread before it accepts anyone, so a wait that blocks the
+// main thread on the port stalls both. False when nothing listened within the patience.
+inline bool WaitForPort(int port, uint32_t patienceMs = threadtest::kPatienceMs) {
+    return threadtest::WaitUntil([port] { return Listening(port); }, [] { CheckSynchronize(5); }, patienceMs);
 }
 
 } // namespace zf::testing

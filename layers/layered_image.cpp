@@ -39,6 +39,7 @@ ZF_PUBLISHED(TvxLayeredImage) {
     c.Property("AllowUndo", &C::AllowUndo, &C::SetAllowUndo).Default(true);
     c.Property("AutoSelect", &C::AutoSelect, &C::SetAutoSelect).Default(false);
     c.Property("MultiSelect", &C::MultiSelect, &C::SetMultiSelect).Default(false);
+    c.Property("Selection", &C::Selection);
     c.Property("ShowFeedback", &C::ShowFeedback, &C::SetShowFeedback).Default(true);
     c.Property("ShowLayers", &C::ShowLayers, &C::SetShowLayers).Default(true);
 }

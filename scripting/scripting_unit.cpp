@@ -2,6 +2,7 @@
 
 #include "framework/script_objects/custom_scripting.h"
 #include "macros/ui/rename_frame.h"
+#include "rtl/exceptions.h"
 #include "rtl/file_stream.h"
 #include "scripting/builtin_routines.h"
 #include "scripting/cv_scripter.h"
@@ -11,6 +12,14 @@
 #include "scripting/xom_scripter.h"
 
 namespace zf {
+
+namespace {
+
+// A script step may run a script file that runs another (or itself): the chain stops before the stack does.
+constexpr int kMaxScriptStepDepth = 8;
+thread_local int tScriptStepDepth = 0;
+
+} // namespace
 
 void InitScriptingUnit() {
     RegisterClass(TxomScripter::StaticClass());
@@ -23,6 +32,12 @@ void InitScriptingUnit() {
                           TCustomScriptMethods* methods) {
         // A step whose file is gone fails as such instead of running nothing.
         { TFileStream probe(fileName, fmOpenRead | fmShareDenyNone); }
+        if (tScriptStepDepth >= kMaxScriptStepDepth)
+            throw Exception("Script files run one inside another too deep: " + fileName + " was not run");
+        ++tScriptStepDepth;
+        struct TLeave {
+            ~TLeave() { --tScriptStepDepth; }
+        } leave;
         Variant result;
         RunScriptFileWith(fileName, TcvScripter::StaticClass(), objects, result, nullptr, nullptr, methods);
     };

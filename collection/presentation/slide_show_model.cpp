@@ -13,6 +13,18 @@
 
 namespace zf {
 
+namespace {
+
+// The events are the time line's: the model publishes them in its place.
+template <TNotifyEvent TTimeLine::*Event>
+void PublishTimeLineEvent(TClassBuilder<TSlideShowModel>& c, const char* name) {
+    c.Property(
+        name, [](const TSlideShowModel& o) { return o.TimeLine()->*Event; },
+        [](TSlideShowModel& o, TNotifyEvent v) { o.TimeLine()->*Event = std::move(v); });
+}
+
+} // namespace
+
 ZF_PUBLISHED(TSlideShowModel) {
     using T = TSlideShowModel;
     c.Property("SlideShowItems", &T::SlideShowItems, &T::SetSlideShowItems);
@@ -31,6 +43,11 @@ ZF_PUBLISHED(TSlideShowModel) {
     c.Property("SlideHeight", &T::SlideHeight, &T::SetSlideHeight).Default(600);
     c.Property("VisualTimeScale", &T::VisualTimeScale, &T::SetVisualTimeScale).Default(1000);
     c.Property("EnlargeSmallerImages", &T::EnlargeSmallerImages, &T::SetEnlargeSmallerImages);
+    PublishTimeLineEvent<&TTimeLine::OnStart>(c, "OnStart");
+    PublishTimeLineEvent<&TTimeLine::OnStop>(c, "OnStop");
+    PublishTimeLineEvent<&TTimeLine::OnStartItem>(c, "OnStartItem");
+    PublishTimeLineEvent<&TTimeLine::OnStopItem>(c, "OnStopItem");
+    PublishTimeLineEvent<&TTimeLine::OnNewPosition>(c, "OnNewPosition");
 }
 
 // The lists are the model's content, streamed as its properties.

@@ -1,21 +1,30 @@
 // dx_vxcore: the library scope's variables. Numbers, records and sets the kit fixes are read-only (each
 // read of a record is a new wrapper); settings a script may change go straight into the kit's variable.
-// The kit's editor windows and its animation clock are the kit's own: scripts read them, and an
-// assignment, which would leave two owners of one window or clock, is refused.
+// The kit's editor windows, its animation clock and its built-in style are the kit's own: scripts read
+// them, and an assignment, which would leave two owners of one window or clock, is refused. The class list
+// and the open popups are the kit's lists of another kind: a script reads a copy of its own.
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "platform/lcl/monitors.h"
+#include "platform/script/bindings.h"
+#include "rtl/lists.h"
+#include "rtl/string_list.h"
 #include "scripting/libraries/dx_vxcore_parts.h"
 #include "scripting/libraries/dx_vxcore_records.h"
 #include "vector/controls/designers/bitmap_editor.h"
+#include "vector/controls/designers/brush_designer.h"
 #include "vector/controls/designers/image_list_designer.h"
 #include "vector/controls/designers/lang_designer.h"
 #include "vector/controls/designers/path_data_designer.h"
 #include "vector/controls/designers/style_designer.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/scene/animation_clock.h"
+#include "vector/scene/control.h"
 #include "vector/scene/designer.h"
+#include "vector/scene/kit_popups.h"
+#include "vector/scene/kit_registry.h"
 #include "vector/scene/object.h"
 #include "vector/scene/scene_host.h"
 
@@ -49,6 +58,41 @@ void KitObject(TatLibrary& lib, const char* name, T*& variable) {
     ReadOnly(lib, name, [&variable] { return VarFromObject(variable); });
 }
 
+// A list made for the reading script: it is the script's to free, and goes with it otherwise.
+Variant HandedToScript(TObject* list) {
+    if (!AdoptScriptObject(list)) {
+        list->Free();
+        return Variant();
+    }
+    return VarFromObject(list);
+}
+
+// One line a class, "category=class name", sorted by category as the designer's menu walks them.
+Variant ObjectListCopy() {
+    auto* list = new TStringList();
+    for (const auto& [category, cls] : VXObjectClasses()) list->Add(category + "=" + cls->ClassName);
+    return HandedToScript(list);
+}
+
+Variant OpenPopupsCopy() {
+    auto* list = new TList();
+    if (const std::vector<TvxVisualObject*>* open = OpenPopups())
+        for (TvxVisualObject* popup : *open) list->Add(popup);
+    return HandedToScript(list);
+}
+
+// The screen as the kit starts: the primary monitor's size, 0 without a display. Nothing of the kit here
+// reads it back: a script's own value is kept for the script.
+TvxRect& ScreenRect() {
+    static TvxRect rect = [] {
+        TMonitor monitor;
+        if (!MonitorFromPoint({0, 0}, monitor)) return TvxRect{};
+        const lcl::TRect& b = monitor.BoundsRect;
+        return TvxRect{0, 0, static_cast<float>(b.Right - b.Left), static_cast<float>(b.Bottom - b.Top)};
+    }();
+    return rect;
+}
+
 void BindNumbers(TatLibrary& lib) {
     constexpr double pi = std::numbers::pi;
     SingleConstant(lib, "cPI", pi);
@@ -80,6 +124,7 @@ void BindRecords(TatLibrary& lib) {
 }
 
 void BindKitState(TatLibrary& lib) {
+    KitObject(lib, "vxDesign", vxBrushDesign);
     KitObject(lib, "vxBitmapEditor", vxBitmapEditor);
     KitObject(lib, "frmDsgnImageList", frmDsgnImageList);
     KitObject(lib, "vxLangDesigner", vxLangDesigner);
@@ -88,6 +133,7 @@ void BindKitState(TatLibrary& lib) {
     // The count of live scenes frees the animation clock when it drops to 0: a script only reads it.
     ReadOnly(lib, "vxSceneCount", [] { return Variant(LiveSceneCount); });
     KitObject(lib, "aniThread", aniThread);
+    ReadOnly(lib, "ObjectList", &ObjectListCopy);
     // The designer is a registration, not an owner: a script may put its own in place.
     lib.AddVariable(
         "vxDesigner", [] { return VarFromObject(VxDesigner()); },
@@ -95,8 +141,13 @@ void BindKitState(TatLibrary& lib) {
             MainThreadCheck();
             SetVxDesigner(static_cast<TvxDesigner*>(ValueAsObject(v, TvxDesigner::StaticClass(), true)));
         });
+    ReadOnly(lib, "DefaultStyles", [] { return VarFromObject(BuiltinStyle()); });
+    lib.AddVariable(
+        "ScreenRect", [] { return vx_records::RectToScript(ScreenRect()); },
+        [](const Variant& v) { ScreenRect() = vx_records::RectFromScript(v); });
     Flag(lib, "CanvasHighSpeedQuality", CanvasHighSpeedQuality);
     Flag(lib, "CanvasBestQuality", CanvasBestQuality);
+    ReadOnly(lib, "OpenPopupList", &OpenPopupsCopy);
     Flag(lib, "gWinPaintExtended", gWinPaintExtended);
     // The red, green and blue panes; the same with alpha.
     ReadOnly(lib, "cRGBPanes", [] { return Variant(int32_t{7}); });

@@ -282,6 +282,7 @@ void BindOverlaysAndCommands(TatClass* c) {
     Method(c, "CommandUpdateExifThumb", OnImage<&P::CommandUpdateExifThumb>());
     Method(c, "CommandSave", OnImage<&P::CommandSave>());
     Method(c, "CommandLoad", OnImage<&P::CommandLoad>());
+    Method(c, "CommandScript", OnImage<&P::CommandScript>());
 }
 
 void BindNotify(TatClass* c, const char* name, void (P::*set)(TNotifyEvent)) {

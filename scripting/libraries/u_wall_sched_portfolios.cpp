@@ -9,6 +9,7 @@
 #include "model/image_collection.h"
 #include "model/period.h"
 #include "model/portfolio.h"
+#include "model/portfolio_list.h"
 #include "platform/script/gui/binding_kit.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
@@ -153,6 +154,24 @@ void BindPortfolio(TatLibrary& lib) {
     Property<&P::PhotoCount, &P::SetPhotoCount>(c, "PhotoCount");
 }
 
+// An entry owns its portfolio: one written is copied into it, so that neither frees the other's.
+void BindPortfolioList(TatLibrary& lib) {
+    using I = TImageModelItem;
+    TatClass* item = lib.BindClass("TImageModelItem", LibraryClass(lib, "tcvaobject"), I::StaticClass());
+    bindlib::BindSetUpTearDown(item);
+    PropOf<I>(
+        item, "Model", [](I* o) { return VarFromObject(o->Model()); },
+        [](I* o, const Variant& v) {
+            auto* source = static_cast<P*>(ValueAsObject(v, P::StaticClass()));
+            if (source != o->Model()) Needed(o->Model(), "Portfolio")->Assign(source);
+        });
+    using L = TImageModelItems;
+    TatClass* items = lib.BindClass("TImageModelItems", LibraryClass(lib, "tcvaclass"), L::StaticClass());
+    Method<&L::FindModelGUID>(items, "FindModelGUID");
+    Method<&L::FindModelWithGUID>(items, "FindModelWithGUID");
+    BindItems<L, I>(items);
+}
+
 } // namespace
 
 void BindGalleriesAndSettings(TatLibrary& lib) {
@@ -163,6 +182,7 @@ void BindGalleriesAndSettings(TatLibrary& lib) {
 
 void BindPortfolios(TatLibrary& lib) {
     BindPortfolio(lib);
+    BindPortfolioList(lib);
 }
 
 } // namespace zf::wall_sched

@@ -6,6 +6,7 @@
 #include "effects/overlays/watermark.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
+#include "layout/bitmap/layout_graphic.h"
 #include "model/html_resources.h"
 #include "model/image_item.h"
 #include "model/iptc_tags.h"
@@ -66,6 +67,17 @@ std::string ParseTemplateText(TWebTemplateValues* self, const std::string& text)
     return result;
 }
 
+// A picture the template owns and streams: writing copies the given picture into it (nil refused).
+template <auto Picture>
+void BindTemplatePicture(TatClass* html, const char* name) {
+    PropOf<THTMLTemplate>(
+        html, name, [](THTMLTemplate* o) { return VarFromObject((o->*Picture)()); },
+        [](THTMLTemplate* o, const Variant& v) {
+            auto* source = static_cast<TcvBitmap32Gr*>(ValueAsObject(v, TcvBitmap32Gr::StaticClass()));
+            if (source != (o->*Picture)()) (o->*Picture)()->Assign(source);
+        });
+}
+
 void BindTemplates(TatLibrary& lib, TatClass* object) {
     bindlib::BindSetUpTearDown(lib.BindClass("TWebTemplateValue", object, TWebTemplateValue::StaticClass()));
     using V = TWebTemplateValues;
@@ -89,6 +101,8 @@ void BindTemplates(TatLibrary& lib, TatClass* object) {
     Property<&H::InprintResource>(html, "InprintResource");
     Property<&H::ThumbBackResource>(html, "ThumbBackResource");
     Property<&H::FolderResource>(html, "FolderResource");
+    BindTemplatePicture<&H::Thumb>(html, "Thumb");
+    BindTemplatePicture<&H::Pattern>(html, "Pattern");
     TatClass* htmls = lib.BindClass("THTMLTemplates", LibraryClass(lib, "tcvaclass"), THTMLTemplates::StaticClass());
     BindItems<THTMLTemplates, H>(htmls);
 

@@ -19,6 +19,7 @@
 #include "layers/text_layer.h"
 #include "layers/undo_stack.h"
 #include "platform/script/scripter.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/script_lines.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
@@ -152,6 +153,38 @@ begin
 end.)");
     EXPECT_THAT(error, ::testing::HasSubstr("Transforms can only be made on a single layer."));
     EXPECT_EQ(FImage->Selection()->Count(), 2);
+}
+
+// The selection is the image's own list: a script reads the layers selected, and neither replaces nor
+// frees the list.
+TEST_F(CvDXSceneLayers, TheSelectionListsTheSelectedLayersAndStaysTheImages) {
+    FImage->SetMultiSelect(true);
+    TvxObjectList* own = FImage->Selection();
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->BindGlobalObject("Image", FImage);
+    s->SetSourceCode(R"(uses cvDXscene;
+var a, b: TvxTextLayer;
+begin
+  a := Image.AddText('one');
+  b := Image.AddText('two');
+  Image.Layers.SelectAll;
+  WriteLn(Image.Selection.Count);
+  WriteLn(Image.Selection.IndexOf(b) >= 0);
+  WriteLn(Image.Selection = Image.Selection);
+  Image.DeleteLayer(a);
+  WriteLn(Image.Selection.Count);
+end.)");
+    s->Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"2", "TRUE", "TRUE", "1"}));
+
+    for (const char* statement : {"Image.Selection := nil;", "Image.Selection.Free;"}) {
+        s->SetSourceCode(std::string("uses cvDXscene; begin ") + statement + " end.");
+        EXPECT_THROW(s->Execute(), Exception) << statement;
+    }
+    EXPECT_EQ(FImage->Selection(), own);
+    EXPECT_EQ(own->Count(), 1);
 }
 
 TEST_F(CvDXSceneLayers, TheUndoStackTakesScriptEntriesAndKeepsItsHighActions) {

@@ -12,6 +12,7 @@
 
 #include "platform/script/library.h"
 #include "script_lines.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/dx_vxcore_records.h"
 #include "scripting/libraries/program_libraries.h"
 #include "testkit/run_tool.h"
@@ -21,6 +22,9 @@
 #include "vector/core/geometry.h"
 #include "vector/core/matrix.h"
 #include "vector/core/vx_numbers.h"
+#include "vector/scene/control.h"
+#include "vector/scene/kit_popups.h"
+#include "vector/scene/kit_registry.h"
 
 namespace zf {
 namespace {
@@ -233,6 +237,44 @@ TEST(DxVxcoreScope, VariablesReadTheKitAndReadOnlyOnesRefuseAssignment) {
     }
 }
 
+// The kit's lists reach a script as copies it may free; its style and brush editor are the kit's and
+// cannot be replaced; the screen rectangle keeps what a script writes.
+TEST(DxVxcoreScope, KitListsAreCopiesAndItsObjectsStayTheKits) {
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->SetSourceCode(R"(uses SysUtils, Classes, dx_vxcore;
+var L: TStringList; P: TList; R, Old: TObject;
+begin
+  L := ObjectList;
+  WriteLn(IntToStr(L.Count));
+  if L.Count > 0 then WriteLn(L.Strings[0]) else WriteLn('-');
+  WriteLn(BoolToStr(L <> ObjectList, True));
+  L.Free;
+  P := OpenPopupList;
+  WriteLn(IntToStr(P.Count));
+  P.Free;
+  WriteLn(BoolToStr(DefaultStyles = nil, True) + ' ' + BoolToStr(vxDesign = nil, True));
+  Old := ScreenRect;
+  R := ScreenRect;
+  R.Right := 640; R.Bottom := 480;
+  ScreenRect := R;
+  WriteLn(FloatToStr(ScreenRect.Right) + ' ' + FloatToStr(ScreenRect.Bottom));
+  ScreenRect := Old;
+end.)");
+    s->Execute();
+    const auto& classes = VXObjectClasses();
+    const std::string first =
+        classes.empty() ? "-" : classes.front().first + "=" + classes.front().second->ClassName;
+    EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(classes.size()), first, "True",
+                                               std::to_string(OpenPopups() ? OpenPopups()->size() : 0),
+                                               std::string(BuiltinStyle() ? "False" : "True") + " True", "640 480"}));
+    for (const char* name : {"vxDesign", "ObjectList", "DefaultStyles", "OpenPopupList"}) {
+        s->SetSourceCode(std::string("uses dx_vxcore; begin ") + name + " := nil; end.");
+        EXPECT_THROW(s->Execute(), Exception) << name;
+    }
+}
+
 TEST(DxVxcoreScope, EnumerationAndSizeConstants) {
     auto lines = ScopeLines(R"(
   WriteLn(IntToStr(vxTextAlignFar) + ' ' + IntToStr(vxBlendBurnShadows) + ' ' + IntToStr(vaFitRight) + ' ' + IntToStr(hmComposite));
@@ -392,9 +434,7 @@ TEST(DxVxcoreScope, TalliesMatchTheKitsLists) {
     // Fifteen routines write back an argument: the record and matrix routines, vxRGBtoHSL and the token
     // readers.
     EXPECT_EQ(kit.RoutineMarks, 15);
-    // 39 variables less the five the kit has nothing for (vxDesign, ObjectList, DefaultStyles, ScreenRect,
-    // OpenPopupList).
-    EXPECT_EQ(kit.Variables, 39 - 5);
+    EXPECT_EQ(kit.Variables, 39);
     EXPECT_EQ(kit.Constants, 543);
 }
 

@@ -2,10 +2,16 @@
 // called from C++; the fixed arguments the script does not pass; the colour routines.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "effects/batch/batch_processor.h"
 #include "effects/processor/processor_unit.h"
 #include "effects/processor/tests/processor_fixture.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/model_script_run.h"
+#include "scripting/script_trust.h"
+#include "scripting/script_value_stack.h"
+#include "scripting/scripting_unit.h"
 #include "testkit/run_tool.h"
 
 namespace zf {
@@ -204,6 +210,57 @@ end.)",
                                                ".cvatemp.tif 1", "True"}));
     EXPECT_EQ(ScriptError("uses SysUtils, uEffectProcessor; var R, G, B: Integer; begin BreakColorUpIntoRGB(1, R, 2, B); end."),
               "Method expects argument 2 as variable reference");
+}
+
+// A script runs a script file on a picture as an edit's script step does: the file sees a marked copy as
+// Selected, its errors stop the script that ran it, and a file that runs itself ends in an error.
+TEST_F(UEffectProcessorLibrary, CommandScriptRunsAFileOnACopyOfThePicture) {
+    InitScriptingUnit();
+    SetScriptTrustQuestion([](const std::string&) { return true; });
+    ScriptStack()->ClearAll();
+    auto item = Picture("holiday.png", "-size 4x3 xc:red");
+    item->SetImageName("Holiday");
+    auto run = [&](const std::string& fileText) {
+        const std::string file = FDir.File("step.pas");
+        std::ofstream(file, std::ios::binary) << fileText;
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        s->BindGlobalObject("Item", item.get());
+        s->SetSourceCode("uses uWallSched, uEffectProcessor;\nvar P: TEffectProcessor;\nbegin\n"
+                         "  P := TEffectProcessor.Create(nil, True);\n"
+                         "  try P.CommandScript(Item, " + Quote(file) + ", 'Step'); finally P.Free; end;\nend.");
+        s->Execute();
+    };
+
+    run("begin\n"
+        "  PushToStack('seen', IntToStr(Selected.Count) + ' ' + Selected.Items[0].ImageName + ' ' +\n"
+        "    BoolToStr(Selected.Items[0].Marked, True));\n"
+        "  Selected.Items[0].ImageName := 'Renamed';\n"
+        "end.\n");
+    EXPECT_EQ(VarToStr(ScriptStack()->Pull("seen")), "1 Holiday True");
+    EXPECT_EQ(item->GetImageName(), "Holiday") << "the file worked on a copy";
+
+    struct TCase {
+        std::string FileText;
+        const char* Error;
+    };
+    const TCase failing[] = {
+        {"begin raise Exception.Create('no good'); end.\n", "no good"},
+        {"uses uWallSched, uEffectProcessor;\nvar P: TEffectProcessor;\nbegin\n"
+         "  P := TEffectProcessor.Create(nil, True);\n"
+         "  try P.CommandScript(Selected.Items[0], '" + FDir.File("step.pas") + "', ''); finally P.Free; end;\nend.\n",
+         "run one inside another too deep"},
+    };
+    for (const TCase& c : failing) {
+        try {
+            run(c.FileText);
+            ADD_FAILURE() << c.FileText << " ran through";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(c.Error), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_EQ(item->GetImageName(), "Holiday");
+    SetScriptTrustQuestion(nullptr);
+    DoneScriptingUnit();
 }
 
 } // namespace

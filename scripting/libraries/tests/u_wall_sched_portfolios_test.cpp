@@ -9,9 +9,11 @@
 #include "effects/rename_settings.h"
 #include "model/model_unit.h"
 #include "model/portfolio.h"
+#include "model/portfolio_list.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/string_list.h"
 #include "rtl/typinfo.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
 
@@ -114,6 +116,58 @@ end.)",
                            });
     EXPECT_EQ(lines, (std::vector<std::string>{cased, cleaned, changes ? "TRUE" : "FALSE", "TRUE", "TRUE"}));
     EXPECT_NE(cased, "the old harbour");
+}
+
+// A list of portfolios finds an entry and its portfolio by GUID; an entry keeps its own portfolio, so one
+// written is copied in, and a script frees neither.
+TEST_F(UWallSchedPortfolios, PortfolioEntriesAreFoundByGUIDAndKeepTheirOwnPortfolio) {
+    auto list = MakeOwned<TImageModelItems>();
+    const char* const names[][2] = {{"g1", "First"}, {"g2", "Second"}};
+    for (const auto& [guid, name] : names) {
+        auto* item = static_cast<TImageModelItem*>(list->Add());
+        item->Model()->SetGUID(guid);
+        item->Model()->SetModelName(name);
+    }
+    TImageModel* firstOwn = list->Items(0)->Model();
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->BindGlobalObject("List", list.get());
+    s->SetSourceCode(R"(uses uWallSched;
+begin
+  WriteLn(List.FindModelGUID('g2').ModelName);
+  WriteLn(List.FindModelWithGUID('g1').ModelName);
+  WriteLn(List.FindModelGUID('none') = nil);
+  WriteLn(List.FindModelWithGUID('') = nil);
+  WriteLn(List.FindModelWithGUID('g2') = List.Items[1].Model);
+  List.Items[0].Model := List.Items[1].Model;
+  WriteLn(List.Items[0].Model <> List.Items[1].Model);
+  WriteLn(List.Items[0].ModelName);
+  WriteLn(List.FindModelGUID('g2') = List.Items[1]);
+end.)");
+    s->Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"Second", "First", "TRUE", "TRUE", "TRUE", "TRUE", "Second", "TRUE"}));
+    EXPECT_EQ(list->Items(0)->Model(), firstOwn);
+    EXPECT_EQ(firstOwn->GUID(), "g2");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"List.Items[0].Model := nil;", "expected but nil found"},
+        {"List.Items[0].Model.Free;", "Cannot free an object the script did not create"},
+        {"List.FindModelWithGUID('g2').Free;", "Cannot free an object the script did not create"},
+        {"List.FindModelGUID('g2').Free;", "Cannot free an object the script did not create"},
+    };
+    for (const auto& [statement, error] : refused) {
+        s->SetSourceCode(std::string("uses uWallSched; begin ") + statement + " end.");
+        try {
+            s->Execute();
+            ADD_FAILURE() << statement << " ran through";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(error), std::string::npos) << statement << ": " << e.Message();
+        }
+    }
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items(0)->Model(), firstOwn);
+    EXPECT_EQ(list->Items(1)->Model()->ModelName(), "Second");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "collection/presentation/slide_show_model.h"
 #include "model/burn_files.h"
 #include "model/tests/model_fixture.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -89,6 +90,46 @@ end.)",
     EXPECT_EQ(line->State().ToBits(), TTimeLineStates{tsStopped}.ToBits());
     EXPECT_EQ(burn->Count(), 1) << "the same file for the same folder is never listed twice";
     EXPECT_EQ(burn->Items(0)->TargetFileName(), "Photos/renamed.jpg");
+}
+
+// The show's events take a script's routines in the program's scripter, and the time line raises them
+// as it plays: a start part way into a slide starts the slide, a stop stops it and moves back to 0.
+TEST_F(UWallSchedSlideShows, AScriptHearsTheShowsEventsAsItsTimeLinePlays) {
+    const std::string a = Made("a.jpg", "convert -size 32x24 xc:red");
+    auto show = MakeOwned<TSlideShowModel>();
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->BindGlobalObject("Show", show.get());
+    s->SetSourceCode(R"(uses uWallSched;
+procedure Started(Sender: TObject); begin WriteLn('start ' + Sender.ClassName); end;
+procedure Stopped(Sender: TObject); begin WriteLn('stop ' + Sender.ClassName); end;
+procedure ItemStarted(Sender: TObject); begin WriteLn('start item ' + Sender.ClassName); end;
+procedure ItemStopped(Sender: TObject); begin WriteLn('stop item ' + Sender.ClassName); end;
+procedure Moved(Sender: TObject); begin WriteLn('position ' + Sender.ClassName); end;
+var Coll: TImageCollection;
+begin
+  Show.OnStart := 'Started';
+  Show.OnStop := 'Stopped';
+  Show.OnStartItem := 'ItemStarted';
+  Show.OnStopItem := 'ItemStopped';
+  Show.OnNewPosition := 'Moved';
+  Coll := TImageCollection.Create(nil);
+  Show.AddSlideShowItem(Coll.AddImage(')" + a + R"(', False), nil, True);
+  Coll.Free;
+  Show.TimeLine.Items[0].Duration := 5000;
+  Show.TimeLine.Start(100);
+  Show.TimeLine.Stop(True);
+end.)");
+    s->Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"start item TTimeLineItem", "start TTimeLine", "stop item TTimeLineItem",
+                                               "position TTimeLine", "stop TTimeLine"}));
+
+    s->SetSourceCode("uses uWallSched; begin Show.OnStart := nil; Show.OnNewPosition := nil; end.");
+    s->Execute();
+    EXPECT_FALSE(show->OnStart());
+    EXPECT_FALSE(show->OnNewPosition());
+    EXPECT_TRUE(show->OnStop()) << "the others keep their routines";
 }
 
 TEST_F(UWallSchedSlideShows, ASelfRunningShowWithoutItsPlayerLeavesTheTargetAndSaysSo) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "collection/templates/html_template.h"
+#include "imaging/bitmap32.h"
+#include "layout/bitmap/layout_graphic.h"
 #include "model/image_item.h"
 #include "model/iptc_tags.h"
 #include "model/resize_settings.h"
 #include "macros/tests/macro_fixture.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
 
@@ -77,6 +80,63 @@ end.)",
                            [&](TatPascalScripter& s) { s.AddObject("Tmpl", tmpl.get(), BoundClass("uWallSched", "thtmltemplate")); });
     EXPECT_EQ(lines, (std::vector<std::string>{"Hello World", "World", "TRUE", std::to_string(tmpl->PatternCount()),
                                                tmpl->XYValue(1, 1) ? "TRUE" : "FALSE", "TRUE"}));
+}
+
+// A template's thumb and pattern stay its own: a script reads them, writing copies a picture in, and
+// neither nil nor a Free takes one away.
+TEST_F(UWallSchedTemplates, ThumbAndPatternCopyPicturesInAndStayTheTemplates) {
+    auto from = MakeOwned<THTMLTemplate>();
+    from->SetTemplateCols(2);
+    from->SetTemplateRows(2);
+    from->Pattern()->Bitmap()->SetPixel(0, 0, 0xFF000000);
+    from->Thumb()->SetSize(3, 2);
+    auto to = MakeOwned<THTMLTemplate>();
+    TcvBitmap32Gr* ownThumb = to->Thumb();
+    TcvBitmap32Gr* ownPattern = to->Pattern();
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->BindGlobalObject("Source", from.get());
+    s->BindGlobalObject("Dest", to.get());
+    s->SetSourceCode(R"(uses uWallSched;
+begin
+  WriteLn(Dest.PatternCount);
+  Dest.Pattern := Source.Pattern;
+  Dest.Thumb := Source.Thumb;
+  WriteLn(Dest.PatternCount);
+  WriteLn(Dest.XYValue(0, 0));
+  WriteLn(Dest.Thumb = Dest.Thumb);
+  WriteLn(Dest.Thumb <> Source.Thumb);
+end.)");
+    s->Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"20", "3", "FALSE", "TRUE", "TRUE"}));
+    EXPECT_EQ(to->Thumb(), ownThumb);
+    EXPECT_EQ(to->Pattern(), ownPattern);
+    EXPECT_EQ(to->Thumb()->Width(), 3);
+    EXPECT_EQ(to->Thumb()->Height(), 2);
+
+    struct TCase {
+        const char* Statement;
+        const char* Error;
+    };
+    const TCase cases[] = {
+        {"Dest.Thumb := nil;", "expected but nil found"},
+        {"Dest.Pattern := nil;", "expected but nil found"},
+        {"Dest.Thumb.Free;", "Cannot free an object the script did not create"},
+        {"Dest.Pattern.Free;", "Cannot free an object the script did not create"},
+    };
+    for (const TCase& c : cases) {
+        s->SetSourceCode(std::string("uses uWallSched; begin ") + c.Statement + " end.");
+        try {
+            s->Execute();
+            ADD_FAILURE() << c.Statement << " ran through";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(c.Error), std::string::npos) << c.Statement << ": " << e.Message();
+        }
+    }
+    EXPECT_EQ(to->Thumb(), ownThumb);
+    EXPECT_EQ(to->Thumb()->Width(), 3) << "a refused write leaves the picture as it was";
+    EXPECT_EQ(to->PatternCount(), 3);
 }
 
 TEST_F(UWallSchedTemplates, IPTCValuesWrittenByScriptAreWhatExiftoolReads) {

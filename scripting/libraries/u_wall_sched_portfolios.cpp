@@ -163,7 +163,7 @@ void BindPortfolioList(TatLibrary& lib) {
         item, "Model", [](I* o) { return VarFromObject(o->Model()); },
         [](I* o, const Variant& v) {
             auto* source = static_cast<P*>(ValueAsObject(v, P::StaticClass()));
-            if (source != o->Model()) Needed(o->Model(), "Portfolio")->Assign(source);
+            if (source != o->Model()) model_binding::Needed(o->Model(), "Portfolio")->Assign(source);
         });
     using L = TImageModelItems;
     TatClass* items = lib.BindClass("TImageModelItems", LibraryClass(lib, "tcvaclass"), L::StaticClass());

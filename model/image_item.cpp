@@ -17,21 +17,17 @@
 #include "framework/local_file.h"
 #include "framework/named_lock.h"
 #include "framework/safe_file.h"
-#include "framework/translation.h"
 #include "framework/wide_file.h"
-#include "framework/wide_file_stream.h"
 #include "helpers/files/file_times.h"
 #include "helpers/files/public_functions.h"
 #include "helpers/guids.h"
 #include "helpers/hashes.h"
 #include "helpers/number_ranges.h"
-#include "helpers/ui/message_dialogs.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/jpeg_bitmap.h"
-#include "imaging/formats/non_image_bitmap.h"
-#include "imaging/formats/psd_bitmap.h"
-#include "imaging/formats/psp_bitmap.h"
-#include "imaging/formats/raw_bitmap.h"
+#include "framework/translation.h"
+#include "framework/wide_file_stream.h"
+#include "helpers/ui/message_dialogs.h"
 #include "metadata/jpg_markers.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
@@ -40,14 +36,15 @@
 #include "model/file_kinds.h"
 #include "model/image_items.h"
 #include "model/model_unit.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
 #include "model/saved_files.h"
 #include "model/sidecars.h"
 #include "model/unit_routines.h"
 #include "model/volumes.h"
 #include "platform/desktop/portable_device.h"
-#include "rtl/file_stream.h"
 #include "rtl/int_text.h"
+#include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -342,39 +339,21 @@ void TImageItem::UpdateFileInfoBase() {
 // --- file information --------------------------------------------------------------------------------------
 
 void TImageItem::_UpdateFileInfo(bool skipExif, bool resetPhotoDate) {
+    (void)skipExif;
     UpdateFileInfoBase();
     if (!MediumLoaded()) return;
     FFileSize = 0;
     FFileStamp = 0.0;
     TXOMSearchRec rec;
-    TTif* tif = nullptr;
     if (WideFindFirst(FFileName, faAnyFile & ~faVolumeId, rec) == 0) {
         FFileSize = rec.Size;
         FFileStamp = FileInfoFileStamp(true, &rec);
-        if (!skipExif) {
-            // The dates, the orientation and the sizes, read in small blocks; a DNG whose size is not known
-            // yet is read whole. Metadata that cannot be read leaves the rest of the information as it is.
-            try {
-                if (SameExtension(FFileName, ".dng") && FImageSize.empty())
-                    InitExif(tif, 0, 1, false);
-                else
-                    InitExif(tif, 512, 1, false,
-                             {36867, 37521, 36868, 37522, 306, 37520, 274, 256, 257, 40962, 40963, 700});
-            } catch (const Exception&) {
-                DeInitExif(tif);
-            }
-        }
         if (IsJpeg() || !FGraphic->HasBitmap() || FGraphic->Bitmap()->Empty()) {
             if (!PreviewMode && !TravelMode) FImageSize.clear();
             if (IsJpeg()) FImageSize = JpegFileDimensions(FFileName);
-        } else if (auto* raw = dynamic_cast<TvxRAWBitmap*>(FGraphic->Bitmap()); raw && !raw->IsPreview()) {
-            FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
         }
         if (resetPhotoDate) FCleanExifPhotoDate = -1.0;
-        // The size the metadata states where nothing else told it.
-        if (FImageSize.empty() && tif) FImageSize = tif->Dimensions();
     }
-    DeInitExif(tif);
     WideFindClose(rec);
 }
 
@@ -589,9 +568,9 @@ uint8_t JpegScaleFor(const std::string& fileName, int maxSize) {
 
 void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe,
                        std::string& errorText) {
+    (void)scaled;
     (void)applyRecipe;
     errorText.clear();
-    scaled = scaled || maxSize >= 1;
     const bool loaded = MediumLoaded();
     if (FGraphic->IsEmpty() && loaded && FMediumType == mtMTP) {
         // The picture comes as the device holds it: its file there has no volume and no metadata to read.
@@ -617,33 +596,10 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
         try {
             Owned<TvxBitmap32> bitmap(NewVxBitmap(classFor));
             if (auto* nonImage = dynamic_cast<TvxNONBitmap*>(bitmap.get())) nonImage->SetMaxSize(maxSize);
-            auto* raw = dynamic_cast<TvxRAWBitmap*>(bitmap.get());
-            if (raw) {
-                // A scaled load converts at half size or takes a preview of the wanted size; a fast one may
-                // take the embedded previews.
-                raw->SetHalfSize(scaled);
-                if (scaled) raw->SetPreviewSize(maxSize);
-                raw->SetQuickLoad(fast);
-            } else if (auto* psd = dynamic_cast<TvxPSDBitmap*>(bitmap.get())) {
-                psd->Thumbnail = scaled;
-            }
-            auto* jpeg = raw || dynamic_cast<TvxPSPBitmap*>(bitmap.get())
-                             ? nullptr
-                             : dynamic_cast<TvxJPGBitmap*>(bitmap.get());
             // A size limit lets a JPEG decode at the smallest reduction that still covers it.
-            if (jpeg && maxSize > 0 && loaded) jpeg->SetScale(JpegScaleFor(source, maxSize));
-            if (loaded && jpeg && scaled && WideFileExists(source)) {
-                // A scaled decode that fails shows the crossed placeholder with the reason.
-                try {
-                    bitmap->LoadFromFile(source);
-                } catch (const Exception& e) {
-                    errorText = e.Message();
-                    bitmap.reset(Create<TvxBitmap32>());
-                    CrossImage(bitmap.get(), 160, 160, errorText);
-                }
-                FGraphic->SetBitmap(bitmap.release());
-                if (errorText.empty() && source == FFileName) ApplyRAWEdits();
-            } else if (loaded) {
+            if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(bitmap.get()); jpeg && maxSize > 0 && loaded)
+                jpeg->SetScale(JpegScaleFor(source, maxSize));
+            if (loaded) {
                 for (int attempt = 0; attempt < 3; ++attempt) {
                     try {
                         bitmap->LoadFromFile(source);
@@ -654,7 +610,7 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
                     }
                 }
             }
-            if (bitmap && errorText.empty()) {
+            if (errorText.empty()) {
                 FGraphic->SetBitmap(bitmap.release());
                 // The picture's own file (not a stand-in preview) shows another raw converter's edits.
                 if (source == FFileName) ApplyRAWEdits();
@@ -663,7 +619,7 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
             errorText = e.Message();
         }
         UpdateFileInfoBase();
-        if (!FGraphic->IsEmpty() && loaded && errorText.empty()) TurnLoadedPicture(fast, autoRotate);
+        if (!FGraphic->IsEmpty() && loaded) TurnLoadedPicture(fast, autoRotate);
     }
     if (!IsJpeg() && !FGraphic->IsEmpty() && loaded && !PreviewMode && !TravelMode &&
         (FImageSize.empty() || FImageSize == "0x0"))

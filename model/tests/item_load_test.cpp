@@ -130,49 +130,6 @@ TEST_F(ItemLoadTest, UprightPicturesAreNotTurnedTwice) {
     EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Orientation " + Quoted(file)), "8\n");
 }
 
-// A scaled load decodes a JPEG at the reduction that still covers the wanted size; a file that does not
-// decode shows the crossed placeholder with the reason, where a full load leaves the picture empty.
-TEST_F(ItemLoadTest, AScaledLoadIsReducedAndAFailedOneShowsThePlaceholder) {
-    const std::string file = FDir.File("large.jpg");
-    testkit::MustRunTool("convert -size 800x600 gradient:red-blue -quality 90 " + Quoted(file));
-    auto item = MakeOwned<TImageItem>();
-    item->SetFileName(file);
-    std::string error;
-    item->_Load(true, false, false, 200, false, error);
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(item->Graphic()->Width(), 200) << "1/4 of 800 still covers 200";
-
-    const std::string broken = FDir.File("broken.jpg");
-    testkit::MustRunTool("echo 'no picture here' > " + Quoted(broken));
-    struct {
-        bool Scaled;
-        int MaxSize;
-        int Width;
-    } cases[] = {{true, -1, 160}, {false, 120, 160}, {false, -1, 0}};
-    for (const auto& c : cases) {
-        auto damaged = MakeOwned<TImageItem>();
-        damaged->SetFileName(broken);
-        damaged->_Load(c.Scaled, false, true, c.MaxSize, false, error);
-        EXPECT_NE(error, "") << c.Scaled << " " << c.MaxSize;
-        EXPECT_EQ(damaged->Graphic()->Width(), c.Width) << c.Scaled << " " << c.MaxSize;
-        EXPECT_EQ(damaged->Graphic()->Height(), c.Width) << c.Scaled << " " << c.MaxSize;
-    }
-}
-
-// A file other than a JPEG, not loaded, takes its size from its metadata, unless the caller skips reading it.
-TEST_F(ItemLoadTest, FileInformationTakesTheSizeFromTheMetadataUnlessSkipped) {
-    const std::string file = FDir.File("scan.tif");
-    testkit::MustRunTool("convert -size 300x200 xc:gray " + Quoted(file));
-    auto item = MakeOwned<TImageItem>();
-    item->SetFileName(file);
-    item->UpdateFileInfo(true);
-    EXPECT_EQ(item->ImageSize(), "");
-    item->UpdateFileInfo(false);
-    EXPECT_EQ(item->ImageSize(),
-              testkit::MustRunTool("exiftool -s3 -ImageSize " + Quoted(file)).substr(0, 7));
-    EXPECT_EQ(item->ImageSize(), "300x200");
-}
-
 TEST_F(ItemLoadTest, PicturesTakeTheResolutionTheirFileStates) {
     const struct {
         const char* Name;

@@ -109,8 +109,8 @@ private:
     TempDir FDir;
 };
 
-// What changed in the sandbox besides the allowed paths; new files in given/ and tmp/ are passed over when
-// leftoversAllowed (a killed writer cannot clean up).
+// What changed in the sandbox besides the allowed paths; new files and folders below given/ and tmp/ are
+// passed over when leftoversAllowed (a killed writer cannot clean up, be its temporary a file or a private folder).
 std::vector<std::string> Changes(const TTree& before, const TTree& after, const std::set<std::string>& allowed,
                                  const TSandbox& box, bool leftoversAllowed) {
     std::vector<std::string> changes;
@@ -122,8 +122,10 @@ std::vector<std::string> Changes(const TTree& before, const TTree& after, const 
     }
     for (const auto& [path, entry] : after) {
         if (allowed.count(path) || before.count(path)) continue;
-        const fs::path folder = fs::path(path).parent_path();
-        if (leftoversAllowed && entry.Kind == 'f' && (folder == box.Given() || folder == box.Temporaries())) continue;
+        const auto below = [&path](const std::string& folder) { return path.rfind(folder + "/", 0) == 0; };
+        if (leftoversAllowed && (entry.Kind == 'f' || entry.Kind == 'd') &&
+            (below(box.Given()) || below(box.Temporaries())))
+            continue;
         changes.push_back("made " + path + " (" + Describe(entry) + ")");
     }
     return changes;

@@ -160,7 +160,8 @@ TEST_F(OutputFrames, ResizeMethodsInBothDirections) {
     EXPECT_EQ(s->PixelUnit(), puMegaPixel);
     frame->seMegaPixels->SetText("4.5");
     EXPECT_FLOAT_EQ(s->Mega(), 4.5f);
-    frame->seMegaPixels->SetText("500"); // kept within 0.1 to 100
+    frame->seMegaPixels->SetText("500"); // kept within 0.1 to 100 once the box is left
+    frame->seMegaPixels->Change();
     EXPECT_FLOAT_EQ(s->Mega(), 100.0f);
 }
 

@@ -622,7 +622,7 @@ TEST_F(PrintPreviewTest, OnePageDisablesPagingAndNoDialogHidesPrinter) {
     EXPECT_EQ(preview.CurrentPage, 3);
     EXPECT_FALSE(preview.tbNext->Enabled());
     EXPECT_TRUE(preview.tbPrev->Enabled());
-    EXPECT_EQ(preview.PageText(), "Page 3 from 3");
+    EXPECT_EQ(preview.PageText(), "Page 3 of 3");
     EXPECT_EQ(renders, 2);
 }
 
@@ -657,7 +657,7 @@ TEST_F(PrintPreviewTest, ATemplateWithFewerPagesMovesToItsLastPage) {
     EXPECT_EQ(preview.CurrentPage, 2);
     preview.UpdateDisplay();
     EXPECT_FALSE(preview.tbNext->Enabled());
-    EXPECT_EQ(preview.PageText(), "Page 2 from 2");
+    EXPECT_EQ(preview.PageText(), "Page 2 of 2");
     for (int i = 0; i < items->Count(); ++i)
         static_cast<TImageItem*>(items->Items(i))->Free();
     DoneBitmapFormats();

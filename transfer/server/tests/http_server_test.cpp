@@ -144,16 +144,19 @@ protected:
 // accepts (as the server's does with its start) is not left waiting for a main thread that waits for it.
 TEST(LoopbackPort, WaitForPortServesTheMainQueueAndGivesUpAtItsDeadline) {
     const int port = testing::FreePort();
-    std::atomic<bool> served = false;
+    std::atomic<bool> served = false, seen = false;
     std::thread listener([&] {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a = testing::LoopbackAddress(port);
         ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
         ASSERT_EQ(listen(fd, 8), 0);
         Synchronize([&] { served = true; });
+        // Listening until the wait has seen the port: the wait may serve the call before it tries the port.
+        while (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         close(fd);
     });
     EXPECT_TRUE(testing::WaitForPort(port));
+    seen = true;
     EXPECT_TRUE(threadtest::WaitUntil([&] { return served.load(); }, [] { CheckSynchronize(5); }));
     listener.join();
 

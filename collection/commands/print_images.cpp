@@ -183,9 +183,13 @@ void TPrintAssistant::TakeTemplate(TCollageDesigner* Designer) {
             return;
     auto* item = dynamic_cast<TImageItem*>(static_cast<TObject*>(Images->Items(0)));
     if (!item) return;
-    Owned<TImageItem> scratch = LoadUpright(item);
-    const int w = scratch->Graphic()->Width(), h = scratch->Graphic()->Height();
-    if (w != h) Orientation = w > h ? 1 : 0;
+    // A picture that does not read keeps the template's orientation: the job itself stops on it and says so.
+    try {
+        Owned<TImageItem> scratch = LoadUpright(item);
+        const int w = scratch->Graphic()->Width(), h = scratch->Graphic()->Height();
+        if (w != h) Orientation = w > h ? 1 : 0;
+    } catch (const std::exception&) {
+    }
 }
 
 void TPrintAssistant::BuildPage(int pageNumber, TcvBitmap32* Target) {

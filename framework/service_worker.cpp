@@ -145,9 +145,16 @@ TxomThreadItemThread::~TxomThreadItemThread() {
     TxomThreadHandlerCache::FreeHandlers(FLocalCache);
     FLocalCache->Free();
     // An element left over (the slot was detached meanwhile) goes with the thread.
-    if (TxomThreadDataObject* element = FElement.exchange(nullptr)) element->Free();
+    if (TxomThreadDataObject* element = FElement.exchange(nullptr)) DropElement(element);
     // Last: the service may be freed as soon as the count reaches 0.
     --*FLiveCount;
+}
+
+void TxomThreadItemThread::DropElement(TxomThreadDataObject* element) {
+    // Off the running list first, under the queue's lock: the service walks that list while it goes, and
+    // its queues outlive every worker.
+    if (TxomThreadDataObjects* queue = element->Queue()) queue->RemoveRunning(element);
+    element->Free();
 }
 
 TxomThreadItemHandler* TxomThreadItemThread::ObtainHandler(TClass handlerClass) {
@@ -210,7 +217,7 @@ void TxomThreadItemThread::DoExecute() {
                     FElement.store(item->Finish());
                 } else {
                     FElement.store(nullptr);
-                    element->Free();
+                    DropElement(element);
                 }
             } catch (...) {
                 if (obtained) ReleaseHandler();
@@ -221,16 +228,13 @@ void TxomThreadItemThread::DoExecute() {
             if (TxomThreadItem* item = Item()) {
                 FElement.store(item->Error(e.Message() + " (" + std::to_string(e.HelpContext()) + ")"));
             } else {
-                if (TxomThreadDataObject* left = FElement.exchange(nullptr)) left->Free();
+                if (TxomThreadDataObject* left = FElement.exchange(nullptr)) DropElement(left);
             }
         }
     }
     // Ended by termination with an element in hand: it leaves its queue's running list and goes with the
     // thread; the slot becomes idle unless it already has another thread.
-    if (TxomThreadDataObject* left = FElement.exchange(nullptr)) {
-        if (TxomThreadDataObjects* queue = left->Queue()) queue->RemoveRunning(left);
-        left->Free();
-    }
+    if (TxomThreadDataObject* left = FElement.exchange(nullptr)) DropElement(left);
     if (TxomThreadItem* item = Item()) item->ThreadEnded(this);
     if (com) DoneCOM();
 }

@@ -109,6 +109,8 @@ private:
     // The handler for handlerClass: the current one, one of this thread's, an idle global one or a new one.
     TxomThreadItemHandler* ObtainHandler(TClass handlerClass);
     void ReleaseHandler();
+    // Frees an element this worker holds that no slot will finish.
+    static void DropElement(TxomThreadDataObject* element);
 
     std::atomic<TxomThreadDataObject*> FElement;
     std::atomic<TxomThreadItem*> FItem;

@@ -184,7 +184,8 @@ TEST_F(FlickrClient, SignInGoesThroughTheBrowserOnceAndKeepsAStrongerToken) {
     // A "write" token is dropped when "delete" is asked for; cancelling the browser leaves it signed out.
     World.Set("perms", "write");
     EXPECT_FALSE(client.Authenticate(kToken, 2));
-    EXPECT_EQ(World.OpenedNow().size(), 2u);
+    // The browser starts on its own; a cancelled sign-in does not wait for it.
+    EXPECT_EQ(World.Opened(2).size(), 2u);
     EXPECT_TRUE(client.Token.empty());
     // A refused frob signs nobody in and passes the error on.
     World.Answers = {"ok"};

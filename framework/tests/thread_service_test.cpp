@@ -449,6 +449,20 @@ TEST_F(ThreadService, FreeingARunningServiceCancelsAndWaitsForItsWorkers) {
               2);
 }
 
+TEST_F(ThreadService, AWorkerWhoseSlotWasRetiredLeavesItsQueueWhenItsElementEnds) {
+    Service->SetMaxThreads(2);
+    for (const char* tag : {"1", "2"})
+        Service->QueueElement(Tagged(tag), TGateHandler::StaticClass(), "q");
+    ASSERT_TRUE(Journaled(2));
+    // The second slot goes while its worker holds an element: the worker frees that element itself.
+    Service->SetMaxThreads(1);
+    gGateOpen = true;
+    ASSERT_TRUE(Idle()) << "an element freed by its worker still counted in its queue";
+    TxomThreadDataObjects* queue = Service->Queues(0);
+    TXOMListLock guard(queue);
+    EXPECT_TRUE(queue->RunningElements().empty());
+}
+
 // --- queue files ----------------------------------------------------------------------------------
 
 TEST_F(ThreadService, SavingAnEmptyServiceWritesOnlyTheByteOrderMark) {

@@ -1,0 +1,164 @@
+// Stopping runs from outside, the main thread's long runs, and the end of a run: the interpreter's side
+// that is not on its hot path.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "platform/script/interpreter.h"
+#include "platform/script/script_errors.h"
+#include "rtl/main_queue.h"
+
+namespace zf::script {
+
+namespace {
+
+// The interpreters alive: a stop request from another thread reaches only one of them.
+std::mutex gLiveLock;
+std::unordered_set<TInterpreter*> gLive;
+std::condition_variable gWatchWake;
+
+TRunHooks gHooks;
+
+// The main thread's innermost run, and a serial number per outermost run there, so the watcher tells one
+// long run from many short ones.
+std::atomic<TInterpreter*> gMainRun = nullptr;
+std::atomic<uint64_t> gMainRunSerial = 0;
+std::atomic<bool> gWatchIdle = false;
+
+// Times the main thread's runs: once one has gone on for kLongRunMs it marks a tick on it every
+// kLongRunTickMs, and the run calls the program's hook from its next check.
+class TRunWatch {
+public:
+    void Start() {
+        std::lock_guard lock(gLiveLock);
+        if (FThread.joinable()) return;
+        FStopping = false;
+        FThread = std::thread([this] { Watch(); });
+    }
+    void Stop() {
+        {
+            std::lock_guard lock(gLiveLock);
+            FStopping = true;
+        }
+        gWatchWake.notify_all();
+        if (FThread.joinable()) FThread.join();
+    }
+    ~TRunWatch() { Stop(); }
+
+private:
+    std::thread FThread;
+    bool FStopping = false; // under gLiveLock
+
+    void Watch() {
+        using Clock = std::chrono::steady_clock;
+        std::unique_lock lock(gLiveLock);
+        uint64_t serial = 0;
+        Clock::time_point since{};
+        while (!FStopping) {
+            if (!gMainRun.load()) {
+                gWatchIdle = true;
+                gWatchWake.wait(lock, [this] { return FStopping || gMainRun.load() != nullptr; });
+                gWatchIdle = false;
+                continue;
+            }
+            const uint64_t now = gMainRunSerial.load();
+            if (now != serial) {
+                serial = now;
+                since = Clock::now();
+            }
+            gWatchWake.wait_for(lock, std::chrono::milliseconds(kLongRunTickMs));
+            TInterpreter* run = gMainRun.load();
+            if (FStopping || !run || gMainRunSerial.load() != serial) continue;
+            if (Clock::now() - since >= std::chrono::milliseconds(kLongRunMs) && gLive.count(run))
+                run->RequestTick();
+        }
+    }
+};
+
+TRunWatch& Watch() {
+    static TRunWatch watch;
+    return watch;
+}
+
+} // namespace
+
+void TInterpreter::Register(TInterpreter* in) {
+    std::lock_guard lock(gLiveLock);
+    gLive.insert(in);
+}
+
+void TInterpreter::Unregister(TInterpreter* in) {
+    std::lock_guard lock(gLiveLock);
+    gLive.erase(in);
+    if (gMainRun.load() == in) gMainRun = in->FOuterMainRun;
+}
+
+void TInterpreter::StopRun(const TInterpreter* which) {
+    std::lock_guard lock(gLiveLock);
+    if (auto it = gLive.find(const_cast<TInterpreter*>(which)); it != gLive.end()) (*it)->RequestStop();
+}
+
+void TInterpreter::StopAllRuns() {
+    std::lock_guard lock(gLiveLock);
+    for (TInterpreter* in : gLive)
+        if (in->FRunDepth.load(std::memory_order_relaxed) > 0) in->RequestStop();
+}
+
+void TInterpreter::SetRunHooks(TRunHooks hooks) {
+    const bool watch = hooks.LongRunTick != nullptr;
+    if (!watch) Watch().Stop();
+    gHooks = std::move(hooks);
+    if (watch) Watch().Start();
+}
+
+void TInterpreter::Attend() {
+    if (StopRequested()) throw EScriptStopped(Name());
+    if (FAttention.fetch_and(static_cast<uint8_t>(~kTickDue), std::memory_order_relaxed) & kTickDue) {
+        if (gHooks.LongRunTick && IsMainThread()) {
+            FTicked = true;
+            gHooks.LongRunTick(*this);
+        }
+        if (StopRequested()) throw EScriptStopped(Name());
+    }
+}
+
+void TInterpreter::RunStarted() {
+    if (!gHooks.LongRunTick || !IsMainThread()) return;
+    FTicked = false;
+    FOuterMainRun = gMainRun.exchange(this);
+    if (!FOuterMainRun) ++gMainRunSerial;
+    if (gWatchIdle.load()) {
+        std::lock_guard lock(gLiveLock);
+        gWatchWake.notify_all();
+    }
+}
+
+void TInterpreter::RunEnded() noexcept {
+    if (!FLocks.Empty()) {
+        FLocks.LeaveAll([this](const std::string& lock) {
+            if (!gHooks.LockLeft) return;
+            try {
+                gHooks.LockLeft(*this, lock);
+            } catch (...) {
+                // The report failing leaves the lock left all the same.
+            }
+        });
+    }
+    if (gMainRun.load() == this) {
+        gMainRun = FOuterMainRun;
+        if (FTicked && gHooks.LongRunEnded) {
+            try {
+                gHooks.LongRunEnded(*this);
+            } catch (...) {
+            }
+        }
+        FTicked = false;
+    }
+    // A request that came for this run ends with it; the next run starts afresh.
+    FAttention.store(0, std::memory_order_relaxed);
+}
+
+} // namespace zf::script

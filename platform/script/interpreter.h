@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +43,23 @@ struct TRunHooks {
 constexpr int kLongRunMs = 2000;
 constexpr int kLongRunTickMs = 50;
 
+
+// Work that can be cancelled while scripts run for it on this thread (a step of a batch, say): while the
+// scope lives, a watcher asks `cancelled` about every kLongRunTickMs and stops the runs going on on this
+// thread when it answers true. `cancelled` runs on the watcher's thread: it only reads (an atomic flag).
+class TStopScope {
+public:
+    explicit TStopScope(std::function<bool()> cancelled);
+    ~TStopScope();
+    TStopScope(const TStopScope&) = delete;
+    TStopScope& operator=(const TStopScope&) = delete;
+    bool Cancelled() const { return FCancelled(); }
+    std::thread::id Thread() const { return FThread; }
+
+private:
+    std::function<bool()> FCancelled;
+    std::thread::id FThread;
+};
 
 class TInterpreter {
 public:
@@ -83,6 +101,8 @@ public:
     // Installs the program's hooks (an empty set removes them); while a long-run hook is set, a watcher
     // thread times the main thread's runs.
     static void SetRunHooks(TRunHooks hooks);
+    // Whether a run of this interpreter goes on now on thread `t`; from the watcher, under its lock.
+    bool RunsOn(std::thread::id t) const { return FRunDepth.load(std::memory_order_relaxed) > 0 && FRunThread.load(std::memory_order_relaxed) == t; }
     // The script's name; empty when unnamed.
     std::string Name() const { return FHost.Name ? FHost.Name() : std::string(); }
     // The locks the run took by hand and holds.
@@ -128,6 +148,7 @@ private:
     std::atomic<int> FRunDepth = 0; // runs of this interpreter on its thread's stack; written by that thread
     bool FTicked = false;           // the main thread's run reached its long-run hooks
     TInterpreter* FOuterMainRun = nullptr; // the main thread's run this one runs inside
+    std::atomic<std::thread::id> FRunThread; // the thread of the run going on; set as it starts
     TRunLocks FLocks;
     void CheckAttention() {
         if (FAttention.load(std::memory_order_relaxed) != 0) [[unlikely]]

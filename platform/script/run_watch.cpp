@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/script/interpreter.h"
 #include "platform/script/script_errors.h"
@@ -28,8 +29,12 @@ std::atomic<TInterpreter*> gMainRun = nullptr;
 std::atomic<uint64_t> gMainRunSerial = 0;
 std::atomic<bool> gWatchIdle = false;
 
+// The work going on now whose runs stop when it is cancelled; under gLiveLock.
+std::vector<TStopScope*> gScopes;
+
 // Times the main thread's runs: once one has gone on for kLongRunMs it marks a tick on it every
-// kLongRunTickMs, and the run calls the program's hook from its next check.
+// kLongRunTickMs, and the run calls the program's hook from its next check. As often, it asks the work of
+// each stop scope whether it was cancelled, and stops the runs on that work's thread if so.
 class TRunWatch {
 public:
     void Start() {
@@ -58,9 +63,9 @@ private:
         uint64_t serial = 0;
         Clock::time_point since{};
         while (!FStopping) {
-            if (!gMainRun.load()) {
+            if (!gMainRun.load() && gScopes.empty()) {
                 gWatchIdle = true;
-                gWatchWake.wait(lock, [this] { return FStopping || gMainRun.load() != nullptr; });
+                gWatchWake.wait(lock, [this] { return FStopping || gMainRun.load() != nullptr || !gScopes.empty(); });
                 gWatchIdle = false;
                 continue;
             }
@@ -70,10 +75,15 @@ private:
                 since = Clock::now();
             }
             gWatchWake.wait_for(lock, std::chrono::milliseconds(kLongRunTickMs));
+            if (FStopping) break;
             TInterpreter* run = gMainRun.load();
-            if (FStopping || !run || gMainRunSerial.load() != serial) continue;
-            if (Clock::now() - since >= std::chrono::milliseconds(kLongRunMs) && gLive.count(run))
+            if (run && gMainRunSerial.load() == serial && Clock::now() - since >= std::chrono::milliseconds(kLongRunMs) &&
+                gLive.count(run))
                 run->RequestTick();
+            for (TStopScope* scope : gScopes)
+                if (scope->Cancelled())
+                    for (TInterpreter* in : gLive)
+                        if (in->RunsOn(scope->Thread())) in->RequestStop();
         }
     }
 };
@@ -84,6 +94,21 @@ TRunWatch& Watch() {
 }
 
 } // namespace
+
+TStopScope::TStopScope(std::function<bool()> cancelled)
+    : FCancelled(std::move(cancelled)), FThread(std::this_thread::get_id()) {
+    {
+        std::lock_guard lock(gLiveLock);
+        gScopes.push_back(this);
+    }
+    Watch().Start();
+    gWatchWake.notify_all();
+}
+
+TStopScope::~TStopScope() {
+    std::lock_guard lock(gLiveLock);
+    std::erase(gScopes, this);
+}
 
 void TInterpreter::Register(TInterpreter* in) {
     std::lock_guard lock(gLiveLock);
@@ -126,6 +151,7 @@ void TInterpreter::Attend() {
 }
 
 void TInterpreter::RunStarted() {
+    FRunThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     if (!gHooks.LongRunTick || !IsMainThread()) return;
     FTicked = false;
     FOuterMainRun = gMainRun.exchange(this);

@@ -1,22 +1,51 @@
 #include "scripting/event_script_thread.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "framework/element_tree.h"
+#include "platform/script/interpreter.h"
+#include "rtl/main_queue.h"
 #include "scripting/event_script_model.h"
 
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(TEventScriptThread)
 
+namespace {
+
+std::atomic<int> gThreads = 0;
+
+} // namespace
+
+int EventScriptThreadCount() { return gThreads.load(); }
+
+void StopEventScriptThreads() {
+    while (gThreads.load() > 0) {
+        // Again each turn: a script that started after the last request stops too.
+        script::TInterpreter::StopAllRuns();
+        if (IsMainThread())
+            CheckSynchronize(20);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 TEventScriptThread::TEventScriptThread(TEventScriptObject* script, int64_t handler, TcvElement* variables,
                                        TcvElement* constants, TCustomScriptObjects* objects,
                                        TCustomScriptMethods* methods)
     : TxomThread(true), FScript(Create<TEventScriptObject>()), FHandler(handler) {
+    ++gThreads;
     SetFreeOnTerminate(!script->WaitForFinish());
     FScript->Assign(script);
     FScript->TakeRunData(objects, methods, variables, constants);
 }
 
-TEventScriptThread::~TEventScriptThread() { FScript->Free(); }
+TEventScriptThread::~TEventScriptThread() {
+    FScript->Free();
+    --gThreads;
+}
 
 void TEventScriptThread::DoExecute() {
     InitCOM();

@@ -36,4 +36,10 @@ private:
     int64_t FHandler;
 };
 
+// Stops the scripts of every event script thread and waits until those threads are gone; on the main
+// thread it serves their calls to it meanwhile. The program's end calls it before anything they use goes.
+void StopEventScriptThreads();
+// The event script threads that exist now.
+int EventScriptThreadCount();
+
 } // namespace zf

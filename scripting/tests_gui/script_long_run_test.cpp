@@ -42,15 +42,11 @@ protected:
     void SetUp() override {
         InitXomNotifierGlobals();
         InitAsyncBroadcastQueues();
-        form = MakeForm(60, 60, 600, 400);
-        scene = Create<TvxScene>(form);
-        scene->SetBounds(0, 0, 600, 400);
-        scene->SetParent(form);
-        root = Create<TvxBackground>(form);
-        root->SetAlign(vaClient);
-        scene->AddObject(root);
-        list = Create<TvxMacProgressListBox>(root);
-        root->AddObject(list);
+        const TSceneWindow window = MakeSceneWindow(60, 60, 600, 400);
+        form = window.Form;
+        scene = window.Scene;
+        list = Create<TvxMacProgressListBox>(window.Root);
+        window.Root->AddObject(list);
         InstallScriptRunHooks();
         Pump(300);
     }
@@ -69,7 +65,6 @@ protected:
 
     TForm* form = nullptr;
     TvxScene* scene = nullptr;
-    TvxBackground* root = nullptr;
     TvxMacProgressListBox* list = nullptr;
 };
 

@@ -649,7 +649,11 @@ TInterpreter::TFlow TInterpreter::ExecTryExcept(const TStmt& s) {
     } catch (const Exception& error) {
         FSlots = frame;
         ScriptStackUnwound(FLowWater, static_cast<const char*>(__builtin_frame_address(0)));
-        if (StopRequested()) throw; // a stopped run ends, whatever its handlers would do
+        // A stopped run ends, whatever its handlers would do, and says it was stopped.
+        if (StopRequested()) {
+            if (dynamic_cast<const EScriptStopped*>(&error)) throw;
+            throw EScriptStopped(Name());
+        }
         std::exception_ptr ptr = std::current_exception();
         for (const TExceptHandler& h : s.Handlers)
             if (ExceptionIs(error, *h.Class)) return RunHandler(h.Slot, ptr, error, h.Body.get(), nullptr);

@@ -47,6 +47,9 @@ TEST(RunStop, EveryEndlessShapeStopsWithAnErrorNamingTheScript) {
         {"handler of the stop's own class",
          "begin while True do try while True do ; except on E: Exception do WriteLn(E.Message); end; end."},
         {"loop in finally", "begin try while True do ; finally while True do ; end; end."},
+        // Another error raised while the stop is on its way: the run still ends as stopped.
+        {"finally raising anew", "begin while True do try try while True do ; finally raise Exception.Create('mine'); "
+                                 "end; except end; end."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -16,12 +16,16 @@ ZF_IMPLEMENT_CLASS(TEventScriptThread)
 namespace {
 
 std::atomic<int> gThreads = 0;
+// While the unit ends, a thread that has not started its script yet (one waiting to run it on the main
+// thread, say) runs nothing.
+std::atomic<bool> gEnding = false;
 
 } // namespace
 
 int EventScriptThreadCount() { return gThreads.load(); }
 
 void StopEventScriptThreads() {
+    gEnding = true;
     while (gThreads.load() > 0) {
         // Again each turn: a script that started after the last request stops too.
         script::TInterpreter::StopAllRuns();
@@ -30,6 +34,7 @@ void StopEventScriptThreads() {
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    gEnding = false;
 }
 
 TEventScriptThread::TEventScriptThread(TEventScriptObject* script, int64_t handler, TcvElement* variables,
@@ -64,6 +69,7 @@ void TEventScriptThread::DoExecute() {
 void TEventScriptThread::SyncRun() { Run(); }
 
 void TEventScriptThread::Run() {
+    if (gEnding.load()) return;
     Send(EventScriptStarted);
     try {
         FScript->StartEventScript();

@@ -200,4 +200,18 @@ TEST_F(EventScripts, AnEndlessScriptIsStoppedAndWaitedForAtTheUnitsEnd) {
     EXPECT_NE(Errors[0].find("Script Spin was stopped"), std::string::npos) << Errors[0];
 }
 
+// A synchronized one still waiting for the main thread when the unit ends does not start there.
+TEST_F(EventScripts, AnEndlessScriptWaitingForTheMainThreadDoesNotStartAtTheUnitsEnd) {
+    TWatchdog watchdog(60);
+    InitScriptingUnit();
+    AddScript("Spin", "begin PushToStack('ran', 1); while True do ; end.")->SetSynchronized(true);
+    Model->Fire("Spin");
+    EXPECT_EQ(EventScriptThreadCount(), 1);
+    DoneScriptingUnit();
+    EXPECT_EQ(EventScriptThreadCount(), 0);
+    Pump();
+    EXPECT_EQ(Started, 0);
+    EXPECT_EQ(ScriptStack()->Peek("ran").AsInteger(), 0);
+}
+
 } // namespace zf

@@ -24,17 +24,29 @@ std::atomic<bool> gEnding = false;
 
 int EventScriptThreadCount() { return gThreads.load(); }
 
+namespace {
+
+// One turn of waiting for scripts to stop: asked again, since a run that began after the last request
+// stops too, while their calls to the main thread are served.
+void StopTurn() {
+    script::TInterpreter::StopAllRuns();
+    if (IsMainThread())
+        CheckSynchronize(20);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+} // namespace
+
 void StopEventScriptThreads() {
     gEnding = true;
-    while (gThreads.load() > 0) {
-        // Again each turn: a script that started after the last request stops too.
-        script::TInterpreter::StopAllRuns();
-        if (IsMainThread())
-            CheckSynchronize(20);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    while (gThreads.load() > 0) StopTurn();
     gEnding = false;
+}
+
+void StopOtherScriptRuns(int patienceMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    while (script::TInterpreter::RunsElsewhere() > 0 && std::chrono::steady_clock::now() < until) StopTurn();
 }
 
 TEventScriptThread::TEventScriptThread(TEventScriptObject* script, int64_t handler, TcvElement* variables,

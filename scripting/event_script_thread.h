@@ -39,6 +39,9 @@ private:
 // Stops the scripts of every event script thread and waits until those threads are gone; on the main
 // thread it serves their calls to it meanwhile. The program's end calls it before anything they use goes.
 void StopEventScriptThreads();
+// Stops every script running on another thread and waits, serving their calls to the main thread, until
+// they have ended or `patienceMs` has passed (a script stuck in a call of the program's cannot stop).
+void StopOtherScriptRuns(int patienceMs);
 // The event script threads that exist now.
 int EventScriptThreadCount();
 

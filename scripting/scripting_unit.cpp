@@ -55,6 +55,7 @@ void DoneScriptingUnit() {
     // Scripts still running anywhere end now, before what they use goes.
     script::TInterpreter::StopAllRuns();
     StopEventScriptThreads();
+    StopOtherScriptRuns(10000);
     ScriptFileRunner = nullptr;
     RenameScriptCheck = nullptr;
     DoneEventScripts();

@@ -98,6 +98,8 @@ public:
     static void StopRun(const TInterpreter* which);
     // Stops every run going on now, on every thread.
     static void StopAllRuns();
+    // How many runs go on now on other threads than the caller's.
+    static int RunsElsewhere();
     // Installs the program's hooks (an empty set removes them); while a long-run hook is set, a watcher
     // thread times the main thread's runs.
     static void SetRunHooks(TRunHooks hooks);

@@ -132,6 +132,15 @@ void TInterpreter::StopAllRuns() {
         if (in->FRunDepth.load(std::memory_order_relaxed) > 0) in->RequestStop();
 }
 
+int TInterpreter::RunsElsewhere() {
+    const std::thread::id here = std::this_thread::get_id();
+    std::lock_guard lock(gLiveLock);
+    int n = 0;
+    for (TInterpreter* in : gLive)
+        if (in->FRunDepth.load(std::memory_order_relaxed) > 0 && in->FRunThread.load(std::memory_order_relaxed) != here) ++n;
+    return n;
+}
+
 void TInterpreter::SetRunHooks(TRunHooks hooks) {
     const bool watch = hooks.LongRunTick != nullptr;
     if (!watch) Watch().Stop();

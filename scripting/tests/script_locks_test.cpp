@@ -167,5 +167,16 @@ TEST_F(ScriptLocks, AnUnlockTheRunDidNotTakeFailsAndLeavesAnotherThreadsHold) {
     }
 }
 
+// A lock whose object the script freed while holding it is not left on the freed object: the log says so.
+TEST_F(ScriptLocks, ALockWhoseObjectTheScriptFreedIsOnlyLogged) {
+    const TLockCase c{"freed list", "XOM", "", "", nullptr, nullptr, nullptr};
+    EXPECT_EQ(Run(c, nullptr, "with TXOMClass.Create('TXOMObject', 'mine') do begin LockList; Free; end;"),
+              "no error");
+    const std::string log = testkit::ReadFileBytes(PublicLog()->FileName());
+    EXPECT_NE(log.find("Script locks-freed list.pas ended holding TXOMClass.LockList (its object was freed while held)"),
+              std::string::npos)
+        << log;
+}
+
 } // namespace
 } // namespace zf

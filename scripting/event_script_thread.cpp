@@ -65,6 +65,7 @@ TEventScriptThread::~TEventScriptThread() {
 }
 
 void TEventScriptThread::DoExecute() {
+    FRunThread = std::this_thread::get_id();
     InitCOM();
     try {
         if (FScript->Synchronized())
@@ -78,10 +79,17 @@ void TEventScriptThread::DoExecute() {
     DoneCOM();
 }
 
+void TEventScriptThread::TerminatedSet() {
+    TxomThread::TerminatedSet();
+    if (FScript->Synchronized()) return; // its script runs on the main thread, with the main thread's Cancel
+    const std::thread::id t = FRunThread.load();
+    if (t != std::thread::id()) script::TInterpreter::StopRunsOn(t);
+}
+
 void TEventScriptThread::SyncRun() { Run(); }
 
 void TEventScriptThread::Run() {
-    if (gEnding.load()) return;
+    if (gEnding.load() || IsTerminated()) return;
     Send(EventScriptStarted);
     try {
         FScript->StartEventScript();

@@ -96,6 +96,8 @@ public:
     void RequestTick() { FAttention.fetch_or(kTickDue, std::memory_order_relaxed); }
     // Stops `which` when it still lives; nothing otherwise. Any thread.
     static void StopRun(const TInterpreter* which);
+    // Stops the runs going on now on thread `t`.
+    static void StopRunsOn(std::thread::id t);
     // Stops every run going on now, on every thread.
     static void StopAllRuns();
     // How many runs go on now on other threads than the caller's.

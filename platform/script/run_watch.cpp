@@ -32,6 +32,12 @@ std::atomic<bool> gWatchIdle = false;
 // The work going on now whose runs stop when it is cancelled; under gLiveLock.
 std::vector<TStopScope*> gScopes;
 
+// Under gLiveLock.
+void StopRunsOnLocked(std::thread::id t) {
+    for (TInterpreter* in : gLive)
+        if (in->RunsOn(t)) in->RequestStop();
+}
+
 // Times the main thread's runs: once one has gone on for kLongRunMs it marks a tick on it every
 // kLongRunTickMs, and the run calls the program's hook from its next check. As often, it asks the work of
 // each stop scope whether it was cancelled, and stops the runs on that work's thread if so.
@@ -81,9 +87,7 @@ private:
                 gLive.count(run))
                 run->RequestTick();
             for (TStopScope* scope : gScopes)
-                if (scope->Cancelled())
-                    for (TInterpreter* in : gLive)
-                        if (in->RunsOn(scope->Thread())) in->RequestStop();
+                if (scope->Cancelled()) StopRunsOnLocked(scope->Thread());
         }
     }
 };
@@ -124,6 +128,11 @@ void TInterpreter::Unregister(TInterpreter* in) {
 void TInterpreter::StopRun(const TInterpreter* which) {
     std::lock_guard lock(gLiveLock);
     if (auto it = gLive.find(const_cast<TInterpreter*>(which)); it != gLive.end()) (*it)->RequestStop();
+}
+
+void TInterpreter::StopRunsOn(std::thread::id t) {
+    std::lock_guard lock(gLiveLock);
+    StopRunsOnLocked(t);
 }
 
 void TInterpreter::StopAllRuns() {

@@ -214,4 +214,16 @@ TEST_F(EventScripts, AnEndlessScriptWaitingForTheMainThreadDoesNotStartAtTheUnit
     EXPECT_EQ(ScriptStack()->Peek("ran").AsInteger(), 0);
 }
 
+// Terminating the thread of an endless script (as the program's "Application.Terminate" does) stops it.
+TEST_F(EventScripts, TerminatingTheThreadOfAnEndlessScriptStopsIt) {
+    TWatchdog watchdog(60);
+    AddScript("Spin", "begin PushToStack('spinning', 1); while True do ; end.");
+    Model->Fire("Spin");
+    ASSERT_TRUE(WaitUntil([] { return ScriptStack()->Peek("spinning").AsInteger() == 1; }, Pump));
+    TerminateAllxomThreads();
+    ASSERT_TRUE(WaitForEnds(1));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("Script Spin was stopped"), std::string::npos) << Errors[0];
+}
+
 } // namespace zf

@@ -49,8 +49,17 @@ void TCriticalSection::Wake() {
     FutexWake(&FState);
 }
 
+uint64_t TCriticalSection::NextThreadSerial() {
+    static std::atomic<uint64_t> last = 0;
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TCriticalSection::NotHeld() {
+    throw EInvalidOperation("A critical section was left by a thread that does not hold it");
+}
+
 bool TCriticalSection::TryEnter() {
-    const uintptr_t self = CurrentOwner();
+    const uint64_t self = CurrentOwner();
     if (FOwner.load(std::memory_order_relaxed) == self) {
         ++FDepth;
         return true;

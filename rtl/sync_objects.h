@@ -35,7 +35,7 @@ class TCriticalSection : public TSynchroObject {
 public:
     // The free, unshared case is inline: queues and services take their locks several times an element.
     void Acquire() override {
-        const uintptr_t self = CurrentOwner();
+        const uint64_t self = CurrentOwner();
         if (FOwner.load(std::memory_order_relaxed) == self) {
             ++FDepth;
             return;
@@ -46,7 +46,10 @@ public:
         FOwner.store(self, std::memory_order_relaxed);
         FDepth = 1;
     }
+    // Only the holder may leave: another thread's Release raises EInvalidOperation and changes nothing.
     void Release() override {
+        if (FOwner.load(std::memory_order_relaxed) != CurrentOwner()) [[unlikely]]
+            NotHeld();
         if (--FDepth > 0) return;
         FOwner.store(0, std::memory_order_relaxed);
         if (FState.exchange(0, std::memory_order_release) == 2) Wake();
@@ -57,12 +60,17 @@ public:
     bool TryEnter();
 
 private:
-    // The address of a thread-local byte: unique among live threads, and cheaper to get than the thread's
-    // identifier.
-    static uintptr_t CurrentOwner() {
-        static thread_local char tag;
-        return reinterpret_cast<uintptr_t>(&tag);
+    // A serial number per thread, never given twice: a new thread that reuses a dead thread's stack or
+    // thread-local block is not taken for the holder of what that thread left held. Cheaper to get than
+    // the thread's identifier.
+    static uint64_t CurrentOwner() {
+        static thread_local uint64_t serial = 0;
+        if (serial == 0) [[unlikely]]
+            serial = NextThreadSerial();
+        return serial;
     }
+    static uint64_t NextThreadSerial();
+    [[noreturn]] static void NotHeld();
     // Held briefly by many threads (queues, services): a waiter first spins a little, since putting a
     // thread to sleep and waking it costs far more than the work done under the lock.
     void Wait();
@@ -70,7 +78,7 @@ private:
 
     // 0 free, 1 held, 2 held and a thread may sleep on it.
     std::atomic<int> FState = 0;
-    std::atomic<uintptr_t> FOwner = 0;
+    std::atomic<uint64_t> FOwner = 0;
     int FDepth = 0;
 };
 

@@ -116,6 +116,7 @@ void TEventScriptObject::RunEventScriptNow() {
     if (FEventVariables) scripter->SetScriptVariables(FEventVariables);
     if (FEventConstants) scripter->SetScriptConstants(FEventConstants);
     scripter->SetSourceCode(text);
+    scripter->ScriptName = FEventName.empty() ? ExtractFileName(FFileName) : FEventName;
     scripter->Execute();
 }
 

@@ -3,7 +3,9 @@
 // the model's handler on the main thread when the run starts, fails and ends (waiting each time until the
 // main thread has heard it), and frees itself afterwards unless the firing call waits for it.
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "framework/xom_thread.h"
 
@@ -26,6 +28,8 @@ public:
 
 protected:
     void DoExecute() override;
+    // Terminating the thread stops its script.
+    void TerminatedSet() override;
     virtual void Run();
     virtual void SyncRun();
 
@@ -34,6 +38,16 @@ private:
 
     TEventScriptObject* FScript;
     int64_t FHandler;
+    std::atomic<std::thread::id> FRunThread; // set as the thread starts
 };
+
+// Stops the scripts of every event script thread and waits until those threads are gone; on the main
+// thread it serves their calls to it meanwhile. The program's end calls it before anything they use goes.
+void StopEventScriptThreads();
+// Stops every script running on another thread and waits, serving their calls to the main thread, until
+// they have ended or `patienceMs` has passed (a script stuck in a call of the program's cannot stop).
+void StopOtherScriptRuns(int patienceMs);
+// The event script threads that exist now.
+int EventScriptThreadCount();
 
 } // namespace zf

@@ -1,14 +1,19 @@
 #include "scripting/scripting_unit.h"
 
+#include <optional>
+
 #include "framework/script_objects/custom_scripting.h"
 #include "macros/ui/rename_frame.h"
 #include "rtl/exceptions.h"
 #include "rtl/file_stream.h"
 #include "scripting/builtin_routines.h"
 #include "scripting/cv_scripter.h"
+#include "platform/script/interpreter.h"
 #include "scripting/event_script_model.h"
+#include "scripting/event_script_thread.h"
 #include "scripting/libraries/program_libraries.h"
 #include "scripting/script_check.h"
+#include "scripting/script_runs.h"
 #include "scripting/xom_scripter.h"
 
 namespace zf {
@@ -26,10 +31,11 @@ void InitScriptingUnit() {
     RegisterBuiltInLibrary();
     RegisterProgramLibraries();
     InitEventScripts();
+    InstallScriptRunHooks();
     RenameScriptCheck = CheckScriptCompiles;
     // Script steps of edits and batches run in the program's full scripter.
-    ScriptFileRunner = [](const std::string& fileName, TCustomScriptObjects* objects,
-                          TCustomScriptMethods* methods) {
+    ScriptFileRunner = [](const std::string& fileName, TCustomScriptObjects* objects, TCustomScriptMethods* methods,
+                          const std::function<bool()>& cancelled) {
         // A step whose file is gone fails as such instead of running nothing.
         { TFileStream probe(fileName, fmOpenRead | fmShareDenyNone); }
         if (tScriptStepDepth >= kMaxScriptStepDepth)
@@ -38,16 +44,23 @@ void InitScriptingUnit() {
         struct TLeave {
             ~TLeave() { --tScriptStepDepth; }
         } leave;
+        std::optional<script::TStopScope> stop;
+        if (cancelled) stop.emplace(cancelled);
         Variant result;
         RunScriptFileWith(fileName, TcvScripter::StaticClass(), objects, result, nullptr, nullptr, methods);
     };
 }
 
 void DoneScriptingUnit() {
+    // Scripts still running anywhere end now, before what they use goes.
+    script::TInterpreter::StopAllRuns();
+    StopEventScriptThreads();
+    StopOtherScriptRuns(10000);
     ScriptFileRunner = nullptr;
     RenameScriptCheck = nullptr;
     DoneEventScripts();
     FreeScriptOwnerForm();
+    RemoveScriptRunHooks();
 }
 
 } // namespace zf

@@ -328,12 +328,14 @@ TComponent* ScriptOwnerForm() {
 void FreeScriptOwnerForm() { FreeAndNil(gScriptOwnerForm); }
 
 void RunScriptLines(const std::vector<std::string>& lines, TClass scripterClass, TCustomScriptObjects* objects,
-                    Variant& result, TcvElement* constants, TcvElement* variables, TCustomScriptMethods* methods) {
+                    Variant& result, TcvElement* constants, TcvElement* variables, TCustomScriptMethods* methods,
+                    const std::string& scriptName) {
     result = Variant();
     if (!scripterClass || lines.empty() || !scripterClass->InheritsFrom(TxomScripter::StaticClass())) return;
     TComponent* owner = IsMainThread() ? ScriptOwnerForm() : nullptr;
     Owned<TxomScripter> scripter(static_cast<TxomScripter*>(CreateInstance(scripterClass, owner)));
     scripter->SetSourceLines(lines);
+    scripter->ScriptName = scriptName;
     if (objects) scripter->SetCustomObjects(objects);
     if (methods) scripter->SetCustomMethods(methods);
     if (variables) scripter->SetScriptVariables(variables);
@@ -350,7 +352,7 @@ void RunScriptFileWith(const std::string& fileName, TClass scripterClass, TCusto
     CheckScriptFileTrusted(fileName, lines->Text());
     std::vector<std::string> text;
     for (int i = 0; i < lines->Count(); ++i) text.push_back(lines->Strings(i));
-    RunScriptLines(text, scripterClass, objects, result, constants, variables, methods);
+    RunScriptLines(text, scripterClass, objects, result, constants, variables, methods, ExtractFileName(fileName));
 }
 
 } // namespace zf

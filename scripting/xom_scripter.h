@@ -126,10 +126,11 @@ std::vector<std::string> ScripterLibraryNames();
 
 // Runs lines in a new scripter of scripterClass (a TxomScripter class) with what is given bound, and gives
 // the script's result; nothing runs (the result is empty) without lines or for another class. The scripter
-// is freed afterwards, also when the script fails (the error then leaves here).
+// is freed afterwards, also when the script fails (the error then leaves here). `scriptName` names the
+// script in what is said about its run.
 void RunScriptLines(const std::vector<std::string>& lines, TClass scripterClass, TCustomScriptObjects* objects,
                     Variant& result, TcvElement* constants = nullptr, TcvElement* variables = nullptr,
-                    TCustomScriptMethods* methods = nullptr);
+                    TCustomScriptMethods* methods = nullptr, const std::string& scriptName = "");
 // The same with the lines of a file; a file that does not exist runs nothing, one the user does not allow
 // (see ConfirmScriptFile) raises EScriptNotTrusted.
 void RunScriptFileWith(const std::string& fileName, TClass scripterClass, TCustomScriptObjects* objects,

@@ -55,13 +55,10 @@ protected:
     void SetUp() override {
         InitXomNotifierGlobals();
         InitAsyncBroadcastQueues();
-        form = MakeForm(60, 60, 600, 500);
-        scene = Create<TvxScene>(form);
-        scene->SetBounds(0, 0, 600, 500);
-        scene->SetParent(form);
-        root = Create<TvxBackground>(form);
-        root->SetAlign(vaClient);
-        scene->AddObject(root);
+        const TSceneWindow window = MakeSceneWindow(60, 60, 600, 500);
+        form = window.Form;
+        scene = window.Scene;
+        root = window.Root;
         Pump(200);
     }
     void TearDown() override {

@@ -282,6 +282,11 @@ void TBatchEffectProcessor::Apply(TStrings* outputFiles, bool save) {
     }
     if (FProgressItem) FProgressItem->SetCaption(Caption());
     FCanceled = false;
+    // The user's Cancel of the run's progress stops a script step as it runs.
+    if (TxomProgress* item = FProgressItem)
+        FEffectProcessor->SetCancelQuery([item] { return item->Cancel(); });
+    else
+        FEffectProcessor->SetCancelQuery(nullptr);
     FSave = save;
     FLog->Clear();
     // The results of the whole run, every sub-collection's included.

@@ -256,7 +256,7 @@ void TEffectProcessor::CommandScript(TImageItem* image, const std::string& scrip
     copy->Assign(image);
     copy->SetMarked(true);
     objects->AddCustomObject("Selected", selected.get());
-    runner(scriptFile, objects.get(), methods.get());
+    runner(scriptFile, objects.get(), methods.get(), FCancelQuery);
 }
 
 } // namespace zf

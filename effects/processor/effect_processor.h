@@ -70,6 +70,9 @@ public:
     // --- settings and events ---
     const TvxProgressEvent& OnProgress() const { return FOnProgress; }
     void SetOnProgress(TvxProgressEvent value) { FOnProgress = std::move(value); }
+    // Whether the work the steps run for was cancelled: a script step stops when it answers true. Asked
+    // on another thread while a script runs, so it only reads (a progress item's Cancel, say).
+    void SetCancelQuery(std::function<bool()> value) { FCancelQuery = std::move(value); }
     const TNotifyEvent& OnAfterSave() const { return FOnAfterSave; }
     void SetOnAfterSave(TNotifyEvent value) { FOnAfterSave = std::move(value); }
     const TNotifyEvent& OnAfterEffect() const { return FOnAfterEffect; }
@@ -304,6 +307,7 @@ private:
     mutable std::string FTempFolder; // made on the first step, so throw-away processors make no folder
     int FUndoLevel = -1;
     TvxProgressEvent FOnProgress;
+    std::function<bool()> FCancelQuery;
     TImageModel* FModel = nullptr; // not owned
     TNotifyEvent FOnAfterSave;
     bool FUseUndo = false;

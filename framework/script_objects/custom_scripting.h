@@ -111,9 +111,11 @@ using TCustomScriptHandler = std::function<void(TCustomScriptObjects* objects, T
 extern TCustomScriptHandler CustomScriptHandler;
 
 // The script host's runner of a script file, with the objects and methods the script may reach by name.
-// Errors of the script leave through it. None until the host installs one.
+// Errors of the script leave through it. `cancelled` (may be empty) tells whether the work the script runs
+// for was cancelled, and the script is then stopped; it is asked on another thread, so it only reads.
+// None until the host installs one.
 using TScriptFileRunner = std::function<void(const std::string& fileName, TCustomScriptObjects* objects,
-                                             TCustomScriptMethods* methods)>;
+                                             TCustomScriptMethods* methods, const std::function<bool()>& cancelled)>;
 extern TScriptFileRunner ScriptFileRunner;
 
 // The unit's lock "uCustomScripting": one handler call at a time, from any thread.

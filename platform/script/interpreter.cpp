@@ -234,7 +234,9 @@ struct TInterpreter::TFrameScope {
 
 TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& globals,
                            std::function<void(const std::string&)> output)
-    : FProgram(program), FGlobals(globals.data()), FOutput(std::move(output)), FStack(std::make_unique<TSlotStack>()) {}
+    : FProgram(program), FGlobals(globals.data()), FOutput(std::move(output)), FStack(std::make_unique<TSlotStack>()) {
+    Register(this);
+}
 
 namespace {
 
@@ -260,6 +262,7 @@ void TInterpreter::Adopt(TObject* obj) {
 
 // Objects the script made and did not free go with it; those a component owner took over stay with it.
 TInterpreter::~TInterpreter() {
+    Unregister(this);
     for (auto it = FOwned.rbegin(); it != FOwned.rend(); ++it) {
         TObject* obj = nullptr;
         try {
@@ -282,8 +285,14 @@ struct TInterpreter::TRunScope {
         I.FStackLimit = ScriptStackLimit();
         I.FLowWater = reinterpret_cast<const char*>(UINTPTR_MAX);
         tRunning = &in;
+        const int depth = I.FRunDepth.load(std::memory_order_relaxed);
+        if (depth == 0) I.RunStarted();
+        I.FRunDepth.store(depth + 1, std::memory_order_relaxed);
     }
     ~TRunScope() {
+        const int depth = I.FRunDepth.load(std::memory_order_relaxed) - 1;
+        I.FRunDepth.store(depth, std::memory_order_relaxed);
+        if (depth == 0) I.RunEnded();
         NoteScriptStackDepth(I.FLowWater);
         I.FStackLimit = Saved;
         I.FLowWater = std::min(SavedLow, I.FLowWater);
@@ -407,6 +416,7 @@ void TInterpreter::ReleaseUnreachedRecords(size_t firstNew, const std::vector<Va
 Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
     TRunScope run(*this);
     CheckStack();
+    CheckAttention();
     if (args.size() < static_cast<size_t>(r.RequiredArgs) || args.size() > r.Params.size())
         RaiseScriptError("Wrong number of arguments for '" + r.Name + "'. Expected " +
                                  std::to_string(r.Params.size()) + " parameters");
@@ -486,6 +496,7 @@ TInterpreter::TFlow TInterpreter::ExecWhile(const TStmt& s) {
               IntCompare(cond.Op, a, b, go)))
             go = EvalBool(cond);
         if (!go) break;
+        CheckAttention();
         TFlow flow = ExecBody(body);
         if (flow == TFlow::Break) break;
         if (flow == TFlow::Exit) return flow;
@@ -521,6 +532,7 @@ TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
     case TStmtKind::While: return ExecWhile(s);
     case TStmtKind::Repeat:
         for (;;) {
+            CheckAttention();
             TFlow flow = ExecList(s.Body);
             if (flow == TFlow::Break) break;
             if (flow == TFlow::Exit) return flow;
@@ -595,6 +607,7 @@ TInterpreter::TFlow TInterpreter::ExecFor(const TStmt& s) {
             else
                 Store(var, Variant(i));
         }
+        CheckAttention();
         TFlow flow = ExecBody(*s.Then);
         if (flow == TFlow::Break) break;
         if (flow == TFlow::Exit) return flow;
@@ -636,6 +649,11 @@ TInterpreter::TFlow TInterpreter::ExecTryExcept(const TStmt& s) {
     } catch (const Exception& error) {
         FSlots = frame;
         ScriptStackUnwound(FLowWater, static_cast<const char*>(__builtin_frame_address(0)));
+        // A stopped run ends, whatever its handlers would do, and says it was stopped.
+        if (StopRequested()) {
+            if (dynamic_cast<const EScriptStopped*>(&error)) throw;
+            throw EScriptStopped(Name());
+        }
         std::exception_ptr ptr = std::current_exception();
         for (const TExceptHandler& h : s.Handlers)
             if (ExceptionIs(error, *h.Class)) return RunHandler(h.Slot, ptr, error, h.Body.get(), nullptr);
@@ -1160,6 +1178,7 @@ bool TInterpreter::BindArguments(const TRoutine& r, const TExpr& call, TSlot* f)
 template <class F>
 void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
     CheckStack();
+    CheckAttention();
     TFrameScope frame(*this, r.FrameSize);
     TSlot* f = frame.Frame;
     if (r.Level > 1) f[0].Ref = reinterpret_cast<Variant*>(OuterFrame(FSlots, call.Hops));

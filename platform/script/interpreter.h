@@ -2,18 +2,23 @@
 // Runs a resolved script tree. Values are Variants; locals live in frames on a slot stack whose slots never
 // move, so a var parameter is a plain pointer to the caller's variable.
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/script/ast.h"
 #include "platform/script/bindings.h"
+#include "platform/script/run_locks.h"
 
 namespace zf::script {
+
+class TInterpreter;
 
 // What the interpreter asks of its scripter while a script runs.
 struct TRunHost {
@@ -21,8 +26,40 @@ struct TRunHost {
     std::function<const TatClass*(TClass)> FindClass;
     // A handler reference to one of the script's routines, for event properties.
     std::function<TScriptRoutineRef(const std::string&)> RoutineRef;
+    // The script's name, for the messages about its run; none: unnamed.
+    std::function<std::string()> Name;
 };
 
+// What the program does while scripts run, on every interpreter.
+struct TRunHooks {
+    // On the main thread, about every kLongRunTickMs once a run has gone on for kLongRunMs: the program
+    // keeps its window painting and offers a Cancel (RequestStop) there.
+    std::function<void(TInterpreter&)> LongRunTick;
+    // On the main thread, when a run that ticked ends.
+    std::function<void(TInterpreter&)> LongRunEnded;
+    // A lock the run took and still held at its end, left now; any thread.
+    std::function<void(TInterpreter&, const std::string& lock)> LockLeft;
+};
+constexpr int kLongRunMs = 2000;
+constexpr int kLongRunTickMs = 50;
+
+
+// Work that can be cancelled while scripts run for it on this thread (a step of a batch, say): while the
+// scope lives, a watcher asks `cancelled` about every kLongRunTickMs and stops the runs going on on this
+// thread when it answers true. `cancelled` runs on the watcher's thread: it only reads (an atomic flag).
+class TStopScope {
+public:
+    explicit TStopScope(std::function<bool()> cancelled);
+    ~TStopScope();
+    TStopScope(const TStopScope&) = delete;
+    TStopScope& operator=(const TStopScope&) = delete;
+    bool Cancelled() const { return FCancelled(); }
+    std::thread::id Thread() const { return FThread; }
+
+private:
+    std::function<bool()> FCancelled;
+    std::thread::id FThread;
+};
 
 class TInterpreter {
 public:
@@ -50,6 +87,30 @@ public:
     TScriptRoutineRef RoutineRefOf(const std::string& routine) const;
     // The interpreter running a script on this thread; nullptr outside a run.
     static TInterpreter* Running();
+
+    // Asks the run to stop at its next loop turn or routine call: it ends with EScriptStopped, which the
+    // script's own handlers cannot keep. Any thread, while this interpreter lives.
+    void RequestStop() { FAttention.fetch_or(kStopRequested, std::memory_order_relaxed); }
+    bool StopRequested() const { return (FAttention.load(std::memory_order_relaxed) & kStopRequested) != 0; }
+    // The watcher's mark that the main thread's hooks are due at the next check.
+    void RequestTick() { FAttention.fetch_or(kTickDue, std::memory_order_relaxed); }
+    // Stops `which` when it still lives; nothing otherwise. Any thread.
+    static void StopRun(const TInterpreter* which);
+    // Stops the runs going on now on thread `t`.
+    static void StopRunsOn(std::thread::id t);
+    // Stops every run going on now, on every thread.
+    static void StopAllRuns();
+    // How many runs go on now on other threads than the caller's.
+    static int RunsElsewhere();
+    // Installs the program's hooks (an empty set removes them); while a long-run hook is set, a watcher
+    // thread times the main thread's runs.
+    static void SetRunHooks(TRunHooks hooks);
+    // Whether a run of this interpreter goes on now on thread `t`; from the watcher, under its lock.
+    bool RunsOn(std::thread::id t) const { return FRunDepth.load(std::memory_order_relaxed) > 0 && FRunThread.load(std::memory_order_relaxed) == t; }
+    // The script's name; empty when unnamed.
+    std::string Name() const { return FHost.Name ? FHost.Name() : std::string(); }
+    // The locks the run took by hand and holds.
+    TRunLocks& Locks() { return FLocks; }
 
     // Gives every global its starting value and runs the initialisers, in declaration order.
     void InitGlobals();
@@ -84,6 +145,24 @@ private:
     // Addresses of objects the script freed, so a list that still holds one reports it instead of reaching it.
     std::unordered_set<const TObject*> FFreed;
     TInterpreter* FOuterRun = nullptr; // the interpreter running on this thread before this one
+
+    // Stop requests and the main thread's long-run ticks: the one word a loop turn or a call looks at.
+    static constexpr uint8_t kStopRequested = 1, kTickDue = 2;
+    std::atomic<uint8_t> FAttention = 0;
+    std::atomic<int> FRunDepth = 0; // runs of this interpreter on its thread's stack; written by that thread
+    bool FTicked = false;           // the main thread's run reached its long-run hooks
+    TInterpreter* FOuterMainRun = nullptr; // the main thread's run this one runs inside
+    std::atomic<std::thread::id> FRunThread; // the thread of the run going on; set as it starts
+    TRunLocks FLocks;
+    void CheckAttention() {
+        if (FAttention.load(std::memory_order_relaxed) != 0) [[unlikely]]
+            Attend();
+    }
+    void Attend();
+    void RunStarted();
+    void RunEnded() noexcept;
+    static void Register(TInterpreter* in);
+    static void Unregister(TInterpreter* in);
 
     // Frees the record wrappers made since FOwned held `firstNew` objects that neither a global, nor an
     // argument, nor the result refers to; those the program handed in as arguments count only when a global

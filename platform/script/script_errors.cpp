@@ -9,6 +9,9 @@ EScriptCompileError::EScriptCompileError(const std::string& text, int line, int 
 EatScripterRuntime::EatScripterRuntime(const std::string& text, int line, int col)
     : Exception(kScriptRuntimeErrorPrefix + text), FText(text), FLine(line), FCol(col) {}
 
+EScriptStopped::EScriptStopped(const std::string& scriptName)
+    : EatScripterRuntime(scriptName.empty() ? "The script was stopped" : "Script " + scriptName + " was stopped") {}
+
 void RaiseScriptError(const std::string& message) {
     throw EatScripterRuntime(message);
 }

@@ -42,6 +42,14 @@ private:
     int FCol;
 };
 
+// A run stopped from outside (the user's Cancel, the program ending): "Script <name> was stopped". Handlers
+// in the script may run but cannot keep it: the run ends.
+class EScriptStopped : public EatScripterRuntime {
+public:
+    explicit EScriptStopped(const std::string& scriptName);
+    const char* ClassName() const override { return "EScriptStopped"; }
+};
+
 // Halt: ends the run at once (no handler or finally block of the script runs); not an Exception, so
 // scripts cannot catch it. The scripter stops it and keeps the code.
 class EScriptHalt {

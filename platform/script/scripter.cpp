@@ -121,6 +121,7 @@ void TatPascalScripter::SetSourceLines(const std::vector<std::string>& lines) {
 void TatPascalScripter::Invalidate() {
     // Most calls come while a new scripter binds its names: nothing is compiled yet.
     if (!FProgram && !FCompiled && !FInterpreter && FGlobals.empty() && FUsedLibraries.empty() && FImportedLibraries.empty()) return;
+    FStoppable = nullptr;
     FInterpreter.reset();
     FProgram = nullptr;
     FCompiled.reset();
@@ -204,7 +205,9 @@ void TatPascalScripter::Compile() {
     script::TRunHost run;
     run.FindClass = [this](TClass cls) { return FindClassOf(cls); };
     run.RoutineRef = [this](const std::string& name) { return RoutineRef(name); };
+    run.Name = [this] { return ScriptName; };
     FInterpreter->SetRunHost(std::move(run));
+    FStoppable = FInterpreter.get();
     try {
         FInterpreter->InitGlobals();
     } catch (...) {
@@ -230,6 +233,10 @@ Variant TatPascalScripter::Execute(const Variant& input) {
     } catch (const EScriptHalt& halt) {
         return Halted(halt);
     }
+}
+
+void TatPascalScripter::RequestStop() {
+    script::TInterpreter::StopRun(FStoppable.load());
 }
 
 Variant TatPascalScripter::Halted(const EScriptHalt& halt) {

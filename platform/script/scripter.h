@@ -12,6 +12,7 @@
 // raise EatScripterRuntime; exceptions of bound routines and of the runtime leave Execute as they are.
 // Global variables get their starting values when the script compiles and keep them across runs.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +94,11 @@ public:
     // One of the script's routines as an event handler (it does nothing once this scripter is freed).
     TScriptRoutineRef RoutineRef(const std::string& name);
 
+    // Names the script in what is said about its run ("Script <name> was stopped").
+    std::string ScriptName;
+    // Asks the script's run to stop at its next loop turn or routine call (EScriptStopped); any thread.
+    void RequestStop();
+
     // Receives each line the script writes with WriteLn; standard output when not set.
     std::function<void(const std::string&)> OnWriteLn;
     // Loads a library named in a uses or imports clause; without it, or when it answers false, the clause
@@ -109,6 +115,7 @@ private:
     const script::TProgram* FProgram = nullptr;
     std::vector<Variant> FGlobals;
     std::unique_ptr<script::TInterpreter> FInterpreter;
+    std::atomic<const script::TInterpreter*> FStoppable = nullptr; // FInterpreter, for other threads
     script::TBindingTable FBindings;
     uint64_t FBindingChanges = 0;
     std::vector<std::unique_ptr<TatClass>> FClasses;

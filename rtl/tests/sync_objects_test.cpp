@@ -206,6 +206,28 @@ TEST(CriticalSection, IsRecursiveForItsOwnerAndClosedToOthers) {
     EXPECT_TRUE(tryFromOtherThread());
 }
 
+
+// A thread that ended holding the section leaves it held: the threads after it (which the system gives the
+// dead thread's stack and thread-local block again) neither enter it again as its holder nor leave it.
+TEST(CriticalSection, ThreadsAfterADeadHolderNeitherEnterNorLeaveIt) {
+    TCriticalSection cs;
+    std::thread([&] { cs.Enter(); }).join();
+    for (int round = 0; round < 8; ++round) {
+        bool entered = true, leaveRefused = false;
+        std::thread([&] {
+            entered = cs.TryEnter();
+            try {
+                cs.Leave();
+            } catch (const EInvalidOperation&) {
+                leaveRefused = true;
+            }
+        }).join();
+        EXPECT_FALSE(entered) << "round " << round;
+        EXPECT_TRUE(leaveRefused) << "round " << round;
+    }
+    EXPECT_FALSE(cs.TryEnter()); // still held by the dead thread
+    EXPECT_THROW(cs.Leave(), EInvalidOperation);
+}
 TEST(CriticalSection, ExcludesOtherThreads) {
     TCriticalSection cs;
     int counter = 0; // plain: only the lock protects it

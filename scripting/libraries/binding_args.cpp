@@ -1,12 +1,12 @@
 #include "scripting/libraries/binding_args.h"
 
 #include <cctype>
-#include <unordered_map>
 
 #include "framework/element_tree.h"
 #include "framework/om_class.h"
 #include "framework/om_service.h"
 #include "framework/om_unit.h"
+#include "platform/script/interpreter.h"
 
 namespace zf::bindlib {
 
@@ -41,18 +41,15 @@ TatClass* ClassOfLibrary(const char* library, const char* name) {
     return const_cast<TatClass*>(cls);
 }
 
-namespace {
-thread_local std::unordered_map<const void*, int> tScriptHolds;
-} // namespace
-
-void ScriptTakes(const void* lock) {
-    ++tScriptHolds[lock];
+void ScriptTakes(const void* lock, TObject* object, std::function<void()> leave, const std::string& what) {
+    script::TInterpreter* run = script::TInterpreter::Running();
+    if (!run) return; // no script: nothing to leave for it
+    run->Locks().Take(lock, object ? ObjectHandle(object) : 0, std::move(leave), what);
 }
 
 void ScriptLeaves(const void* lock) {
-    auto it = tScriptHolds.find(lock);
-    if (it == tScriptHolds.end()) RaiseScriptError("Lock released that the script did not take");
-    if (--it->second == 0) tScriptHolds.erase(it);
+    script::TInterpreter* run = script::TInterpreter::Running();
+    if (!run || !run->Locks().Leave(lock)) RaiseScriptError("Lock released that the script did not take");
 }
 
 void BindSetUpTearDown(TatClass* cls) {

@@ -2,6 +2,7 @@
 // What the framework's binding libraries share: typed reading of a call's arguments, objects handed back
 // as checked handles, and the rules on who owns what a script makes.
 
+#include <functional>
 #include <string>
 
 #include "platform/script/bindings.h"
@@ -96,10 +97,28 @@ void BindTearDown(TatClass* cls);
 // AfterConstruction alone, refused the same way.
 void BindSetUp(TatClass* cls);
 
-// Locks a script takes and leaves by hand: a leave without a matching take on this thread would release a
-// hold of another caller, so it fails the script instead. `lock` identifies the lock.
-void ScriptTakes(const void* lock);
+// Locks a script takes and leaves by hand. The run records each take and, when it ends however it ends,
+// leaves what it still holds and logs it. A leave the run did not take fails the script: it would release
+// another caller's hold. `lock` identifies the lock; `object` is the object it belongs to (nullptr for a
+// global lock), `leave` leaves it once, `what` names it in the log.
+void ScriptTakes(const void* lock, TObject* object, std::function<void()> leave, const std::string& what);
 void ScriptLeaves(const void* lock);
+
+// The pair `take` / `leave` of objects of class T as such a lock.
+template <class T, auto Take, auto Leave>
+void BindScriptLock(TatClass* c, const char* take, const char* leave) {
+    const std::string what = std::string(".") + take;
+    Proc(c, take, 0, [what](VM& vm) {
+        T* self = Self<T>(vm);
+        (self->*Take)();
+        ScriptTakes(self, self, [self] { (self->*Leave)(); }, self->ClassName() + what);
+    });
+    Proc(c, leave, 0, [](VM& vm) {
+        T* self = Self<T>(vm);
+        ScriptLeaves(self);
+        (self->*Leave)();
+    });
+}
 
 // Frees an object on a script's Destroy; objects the program keeps for itself are refused.
 void DestroyObject(TObject* obj);

@@ -25,21 +25,6 @@ using bindlib::BindSetUpTearDown;
 
 namespace {
 
-// A script's Lock and Unlock pair up on its own thread, so an Unlock cannot release another caller's hold.
-template <class T, void (T::*Take)(), void (T::*Leave)()>
-void BindLockPair(TatClass* c, const char* take, const char* leave) {
-    bindlib::Proc(c, take, 0, [](VM& vm) {
-        T* self = Self<T>(vm);
-        (self->*Take)();
-        bindlib::ScriptTakes(self);
-    });
-    bindlib::Proc(c, leave, 0, [](VM& vm) {
-        T* self = Self<T>(vm);
-        bindlib::ScriptLeaves(self);
-        (self->*Leave)();
-    });
-}
-
 // A plain bitmap reads and writes files through the format registry, as a bitmap of the class registered
 // for the file's extension would; a format's own class reads and writes its format itself.
 void LoadBitmapFile(TvxBitmap32* self, const std::string& fileName) {
@@ -72,7 +57,7 @@ void BindBitmap32(TatClass* c) {
     Constructor<T>(c);
     BindSetUpTearDown(c);
     Method(c, "Assign", [](T* self, TPersistent* source) { self->Assign(source); });
-    BindLockPair<T, &T::Lock, &T::Unlock>(c, "Lock", "Unlock");
+    bindlib::BindScriptLock<T, &T::Lock, &T::Unlock>(c, "Lock", "Unlock");
     Method(c, "TextExtent", OutResult<&T::TextExtent>());
     Method(c, "TextOut", [](T* self, float x, float y, const std::string& text) { self->TextOut(text, x, y); });
     Method(c, "LoadFromFile", &LoadBitmapFile);
@@ -171,7 +156,7 @@ void BindFormats(TatClass* format, TatClass* formats) {
 
     using L = TvxBitmapFormats;
     BindSetUpTearDown(formats);
-    BindLockPair<L, &L::Lock, &L::Unlock>(formats, "Lock", "Unlock");
+    bindlib::BindScriptLock<L, &L::Lock, &L::Unlock>(formats, "Lock", "Unlock");
     Method<&L::FormatForFileName>(formats, "FormatForFileName");
     Method<&L::FindExtension>(formats, "FindExtension");
     Method<&L::FileFilterString>(formats, "FileFilterString");
@@ -195,7 +180,7 @@ void BindUndo(TatClass* item, TatClass* list) {
     using L = TvxBitmapUndoList;
     Constructor<L>(list);
     BindSetUpTearDown(list);
-    BindLockPair<L, &L::LockList, &L::UnLockList>(list, "LockList", "UnLockList");
+    bindlib::BindScriptLock<L, &L::LockList, &L::UnLockList>(list, "LockList", "UnLockList");
     Method<&L::CanUndo>(list, "CanUndo");
     Method<&L::CanRedo>(list, "CanRedo");
     Method(list, "EnumUndoSteps", NotNil<&L::EnumUndoSteps>());

@@ -296,7 +296,7 @@ void InitDBXOM(TatLibrary& lib) {
     static const char globalLock = 0;
     Proc(lib, "LockDBXOM", 0, [](VM&) {
         LockDBXOM(nullptr);
-        ScriptTakes(&globalLock);
+        ScriptTakes(&globalLock, nullptr, [] { UnLockDBXOM(nullptr); }, "LockDBXOM");
     });
     Proc(lib, "UnLockDBXOM", 0, [](VM&) {
         ScriptLeaves(&globalLock);

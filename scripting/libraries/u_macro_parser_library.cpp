@@ -167,14 +167,7 @@ void BindMacroTable(TatLibrary& lib) {
     TatClass* stack = lib.BindClass("T_RenameStack", bindlib::ClassOfLibrary("ucvElements", "TcvElement"),
                                     T_RenameStack::StaticClass());
     // A release the script did not take would free another caller's hold.
-    bindlib::Proc(stack, "Lock", 0, [](VM& vm) {
-        Self<T_RenameStack>(vm)->Lock();
-        bindlib::ScriptTakes(vm.MachineInstance());
-    });
-    bindlib::Proc(stack, "Unlock", 0, [](VM& vm) {
-        bindlib::ScriptLeaves(vm.MachineInstance());
-        Self<T_RenameStack>(vm)->Unlock();
-    });
+    bindlib::BindScriptLock<T_RenameStack, &T_RenameStack::Lock, &T_RenameStack::Unlock>(stack, "Lock", "Unlock");
     Method<&T_RenameStack::Reset>(stack, "Reset");
 }
 

@@ -3,6 +3,7 @@
 
 #include "catalog/store/thumbnailer.h"
 #include "rtl/string_list.h"
+#include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/model_binding_kit.h"
 #include "scripting/libraries/program_libraries.h"
 
@@ -60,8 +61,7 @@ void BindStore(TatLibrary& lib) {
     Method<&T::IsOpen>(c, "IsOpen");
     // A SQLite file needs no keeping alive between statements.
     Method(c, "KeepAlive", [](T*) {});
-    Method<&T::Lock>(c, "Lock");
-    Method<&T::Unlock>(c, "Unlock");
+    bindlib::BindScriptLock<T, &T::Lock, &T::Unlock>(c, "Lock", "Unlock");
     Method<&T::BeginTransaction>(c, "BeginTransaction");
     Method<&T::EndTransaction>(c, "EndTransaction");
     Method<&T::SwapGUIDs>(c, "SwapGUIDs");

@@ -8,6 +8,7 @@
 #include "model/small_settings.h"
 #include "rtl/collection.h"
 #include "rtl/lists.h"
+#include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/model_binding_kit.h"
 #include "scripting/libraries/u_wall_sched_parts.h"
 
@@ -67,8 +68,7 @@ void BindBaseClasses(TatLibrary& lib) {
 
     using P = TCustomPhantomExtension;
     TatClass* phantom = lib.BindClass("TCustomPhantomExtension", object, P::StaticClass());
-    Method<&P::Lock>(phantom, "Lock");
-    Method<&P::Unlock>(phantom, "Unlock");
+    bindlib::BindScriptLock<P, &P::Lock, &P::Unlock>(phantom, "Lock", "Unlock");
     Method<&P::IsValidFor>(phantom, "IsValidFor");
     // The script names the picture; the pattern's folder is found from the picture's folder.
     phantom->BindMethod("FilePathFor", 1, true, [](VM& vm) {

@@ -85,14 +85,7 @@ void BindBroadcasts(Of of, const std::function<void(const char*, int, TScriptMet
 
 void BindNotifier(TatClass* c) {
     BindSetUpTearDown(c);
-    Proc(c, "Lock", 0, [](VM& vm) {
-        Self<TxomNotifier>(vm)->Lock();
-        ScriptTakes(vm.MachineInstance());
-    });
-    Proc(c, "Unlock", 0, [](VM& vm) {
-        ScriptLeaves(vm.MachineInstance());
-        Self<TxomNotifier>(vm)->Unlock();
-    });
+    BindScriptLock<TxomNotifier, &TxomNotifier::Lock, &TxomNotifier::Unlock>(c, "Lock", "Unlock");
     // A receiver without owner: the script's.
     Fn(c, "CreateReceiver", 0, [](VM& vm) { vm.SetResult(ScriptOwned(Self<TxomNotifier>(vm)->CreateReceiver(nullptr))); });
     BindBroadcasts([](VM& vm) { return Self<TxomNotifier>(vm); },
@@ -131,14 +124,7 @@ void BindNotifyService(TatClass* c) {
         vm.SetResult(Obj(CreateInstance(RtlClassOf(vm.MachineClass()), Arg<TComponent>(vm, 0))));
     }).MinArgCount = 0;
     Proc(c, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
-    Proc(c, "Lock", 0, [](VM& vm) {
-        Self<TxomNotifyService>(vm)->Lock();
-        ScriptTakes(vm.MachineInstance());
-    });
-    Proc(c, "Unlock", 0, [](VM& vm) {
-        ScriptLeaves(vm.MachineInstance());
-        Self<TxomNotifyService>(vm)->Unlock();
-    });
+    BindScriptLock<TxomNotifyService, &TxomNotifyService::Lock, &TxomNotifyService::Unlock>(c, "Lock", "Unlock");
     Method<&TxomNotifyService::Install>(c, "Install");
     Method<&TxomNotifyService::Deinstall>(c, "Deinstall");
     Method<&TxomNotifyService::Initialize>(c, "Initialize");

@@ -20,22 +20,13 @@ namespace {
 TxomRegistry* StoreSelf(VM& vm) {
     return Self<TxomRegistry>(vm);
 }
-TxomRegistryService* ServiceSelf(VM& vm) {
-    return Self<TxomRegistryService>(vm);
-}
 
 void BindRegistryService(TatClass* c) {
     BindSetUpTearDown(c);
     Method<&TxomRegistryService::SaveToFile>(c, "SaveToFile");
     Method<&TxomRegistryService::LoadFromFile>(c, "LoadFromFile");
-    Proc(c, "Lock", 0, [](VM& vm) {
-        ServiceSelf(vm)->Lock();
-        ScriptTakes(ServiceSelf(vm));
-    });
-    Proc(c, "Unlock", 0, [](VM& vm) {
-        ScriptLeaves(ServiceSelf(vm));
-        ServiceSelf(vm)->Unlock();
-    });
+    using R = TxomRegistryService;
+    BindScriptLock<R, &R::Lock, &R::Unlock>(c, "Lock", "Unlock");
     c->BindProperty("Element", [](TObject* o) { return Obj(Self<TxomRegistryService>(o)->Element()); }, nullptr);
 }
 

@@ -202,14 +202,7 @@ void BindXOMClass(TatClass* c) {
     });
     BindSetUpTearDown(c);
     Proc(c, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
-    Proc(c, "LockList", 0, [](VM& vm) {
-        XListSelf(vm)->LockList();
-        ScriptTakes(XListSelf(vm));
-    });
-    Proc(c, "UnLockList", 0, [](VM& vm) {
-        ScriptLeaves(XListSelf(vm));
-        XListSelf(vm)->UnLockList();
-    });
+    BindScriptLock<TXOMClass, &TXOMClass::LockList, &TXOMClass::UnLockList>(c, "LockList", "UnLockList");
     Method<&TXOMClass::BeginUIDIndex>(c, "BeginUIDIndex");
     Method<&TXOMClass::EndUIDIndex>(c, "EndUIDIndex");
     Proc(c, "CopyTo", 1, [](VM& vm) { XListSelf(vm)->CopyTo(Need<TOMClass>(vm, 0), true); });

@@ -21,10 +21,6 @@ namespace {
 std::mutex gMadeLocksGuard;
 std::unordered_set<int64_t> gMadeLocks;
 
-TxomCriticalSection* LockSelf(VM& vm) {
-    return Self<TxomCriticalSection>(vm);
-}
-
 void BindLock(TatClass* c) {
     c->DefineConstructor("Create", 1, [](VM& vm) {
         auto* lock = static_cast<TxomCriticalSection*>(CreateInstance(RtlClassOf(vm.MachineClass())));
@@ -33,16 +29,9 @@ void BindLock(TatClass* c) {
         gMadeLocks.insert(ObjectHandle(lock));
         vm.SetResult(Obj(lock));
     });
-    for (const char* name : {"Acquire", "Enter"})
-        Proc(c, name, 0, [](VM& vm) {
-            LockSelf(vm)->Acquire();
-            ScriptTakes(LockSelf(vm));
-        });
-    for (const char* name : {"Release", "Leave"})
-        Proc(c, name, 0, [](VM& vm) {
-            ScriptLeaves(LockSelf(vm));
-            LockSelf(vm)->Release();
-        });
+    using CS = TxomCriticalSection;
+    BindScriptLock<CS, &CS::Acquire, &CS::Release>(c, "Acquire", "Release");
+    BindScriptLock<CS, &CS::Acquire, &CS::Release>(c, "Enter", "Leave");
     c->BindProperty("Name", [](TObject* o) { return Text(Self<TxomCriticalSection>(o)->Name()); },
                     [](TObject* o, const Variant& v) {
                         // The program's locks are traced by other threads while they run: their names stay.
@@ -71,14 +60,7 @@ void BindThread(TatClass* c) {
 void BindThreadList(TatClass* c) {
     c->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(Obj(CreateInstance(RtlClassOf(vm.MachineClass())))); });
     Proc(c, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
-    Proc(c, "Lock", 0, [](VM& vm) {
-        Self<TxomThreadList>(vm)->Lock();
-        ScriptTakes(vm.MachineInstance());
-    });
-    Proc(c, "Unlock", 0, [](VM& vm) {
-        ScriptLeaves(vm.MachineInstance());
-        Self<TxomThreadList>(vm)->Unlock();
-    });
+    BindScriptLock<TxomThreadList, &TxomThreadList::Lock, &TxomThreadList::Unlock>(c, "Lock", "Unlock");
     Method<&TxomThreadList::Delete>(c, "Delete");
     Method<&TxomThreadList::Clear>(c, "Clear");
 }

@@ -101,14 +101,7 @@ void BindWorkers(TatLibrary& lib) {
 void BindThreadService(TatLibrary& lib) {
     TatClass* c = lib.BindClass("TxomThreadService", nullptr, TxomThreadService::StaticClass());
     BindSetUpTearDown(c);
-    Proc(c, "Lock", 0, [](VM& vm) {
-        ServiceOf(vm)->Lock();
-        ScriptTakes(vm.MachineInstance());
-    });
-    Proc(c, "Unlock", 0, [](VM& vm) {
-        ScriptLeaves(vm.MachineInstance());
-        ServiceOf(vm)->Unlock();
-    });
+    BindScriptLock<TxomThreadService, &TxomThreadService::Lock, &TxomThreadService::Unlock>(c, "Lock", "Unlock");
     Method<&TxomThreadService::FindDataObject>(c, "FindDataObject");
     Method<&TxomThreadService::FindNamedDataObject>(c, "FindNamedDataObject");
     Method<&TxomThreadService::DeleteElementFromQueue>(c, "DeleteElementFromQueue");

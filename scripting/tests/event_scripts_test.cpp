@@ -14,6 +14,8 @@
 #include "rtl/string_list.h"
 #include "rtl/tests/bounded_wait.h"
 #include "scripting/event_script_model.h"
+#include "scripting/event_script_thread.h"
+#include "scripting/scripting_unit.h"
 #include "scripting/script_value_stack.h"
 
 namespace zf {
@@ -179,6 +181,49 @@ TEST_F(EventScripts, ATimedScriptRunsOncePerTickUntilStopped) {
     EXPECT_EQ(ScriptStack()->Peek("ticks").AsInteger(), 5);
     s->SetTimedInterval(-1);
     EXPECT_EQ(s->EventScriptTimer(), nullptr);
+}
+
+// A script that never ends on its own, on its event thread: the scripting unit's end stops it, waits for its
+// thread and hears its end, and the program's later units find nothing of it running.
+TEST_F(EventScripts, AnEndlessScriptIsStoppedAndWaitedForAtTheUnitsEnd) {
+    TWatchdog watchdog(60);
+    InitScriptingUnit();
+    AddScript("Spin", "var i: Integer; begin PushToStack('spinning', 1); i := 0; while True do i := (i + 1) mod 7; end.");
+    Model->Fire("Spin");
+    ASSERT_TRUE(WaitUntil([] { return ScriptStack()->Peek("spinning").AsInteger() == 1; }, Pump));
+    EXPECT_EQ(EventScriptThreadCount(), 1);
+    DoneScriptingUnit();
+    EXPECT_EQ(EventScriptThreadCount(), 0);
+    ASSERT_TRUE(WaitForEnds(1));
+    EXPECT_EQ(Failed, 1);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("Script Spin was stopped"), std::string::npos) << Errors[0];
+}
+
+// A synchronized one still waiting for the main thread when the unit ends does not start there.
+TEST_F(EventScripts, AnEndlessScriptWaitingForTheMainThreadDoesNotStartAtTheUnitsEnd) {
+    TWatchdog watchdog(60);
+    InitScriptingUnit();
+    AddScript("Spin", "begin PushToStack('ran', 1); while True do ; end.")->SetSynchronized(true);
+    Model->Fire("Spin");
+    EXPECT_EQ(EventScriptThreadCount(), 1);
+    DoneScriptingUnit();
+    EXPECT_EQ(EventScriptThreadCount(), 0);
+    Pump();
+    EXPECT_EQ(Started, 0);
+    EXPECT_EQ(ScriptStack()->Peek("ran").AsInteger(), 0);
+}
+
+// Terminating the thread of an endless script (as the program's "Application.Terminate" does) stops it.
+TEST_F(EventScripts, TerminatingTheThreadOfAnEndlessScriptStopsIt) {
+    TWatchdog watchdog(60);
+    AddScript("Spin", "begin PushToStack('spinning', 1); while True do ; end.");
+    Model->Fire("Spin");
+    ASSERT_TRUE(WaitUntil([] { return ScriptStack()->Peek("spinning").AsInteger() == 1; }, Pump));
+    TerminateAllxomThreads();
+    ASSERT_TRUE(WaitForEnds(1));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("Script Spin was stopped"), std::string::npos) << Errors[0];
 }
 
 } // namespace zf

@@ -2,8 +2,12 @@
 // the picture as "Selected"; the script's failure, and a file that is gone, fail the step.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "effects/effect_object.h"
 #include "effects/processor/effect_apply.h"
@@ -80,6 +84,48 @@ TEST_F(ScriptStep, WithoutTheScriptHostTheStepSaysItCannotRun) {
     EXPECT_THROW(RunStep("begin PushToStack('ran', 1); end.\n"), ENotImplemented);
     EXPECT_EQ(ScriptStack()->Peek("ran").AsInteger(), 0);
     InitScriptingUnit();
+}
+
+// A step whose script never ends stops when the work it runs for is cancelled (the user's Cancel of a batch's
+// progress), on a batch's worker thread as on the thread that applies the step.
+TEST_F(ScriptStep, ARunawayScriptStopsWhenItsWorkIsCancelled) {
+    using namespace std::chrono_literals;
+    const std::string file = Dir.File("spin.pas");
+    std::ofstream(file, std::ios::binary) << "var i: Integer; begin i := 0; while True do i := i + 1; end.\n";
+    for (bool onWorker : {true, false}) {
+        SCOPED_TRACE(onWorker ? "worker thread" : "this thread");
+        std::atomic<bool> cancelled = false;
+        Processor->SetCancelQuery([&] { return cancelled.load(); });
+        TEffectObject* step = Steps->AddEffect(efScript);
+        step->SaveSettings()->SetFileName(file);
+        auto apply = [&]() -> std::string {
+            try {
+                ApplyEffect(step, Picture.get(), Processor.get());
+                return "ended by itself";
+            } catch (const EScriptStopped& e) {
+                return e.Message();
+            } catch (const std::exception& e) {
+                return std::string("other: ") + e.what();
+            }
+        };
+        std::string outcome;
+        if (onWorker) {
+            auto run = std::async(std::launch::async, apply);
+            EXPECT_EQ(run.wait_for(300ms), std::future_status::timeout);
+            cancelled = true;
+            ASSERT_EQ(run.wait_for(10s), std::future_status::ready);
+            outcome = run.get();
+        } else {
+            std::thread user([&] {
+                std::this_thread::sleep_for(300ms);
+                cancelled = true;
+            });
+            outcome = apply();
+            user.join();
+        }
+        EXPECT_NE(outcome.find("Script spin.pas was stopped"), std::string::npos) << outcome;
+    }
+    Processor->SetCancelQuery(nullptr);
 }
 
 } // namespace

@@ -5,19 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <utility>
 
 #include "collection/commands/print_images.h"
 #include "composer/program/program_units.h"
 #include "framework/file_system.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "helpers/system_info.h"
 #include "helpers/ui/clipboard_routines.h"
 #include "layout/bitmap/layout_formats.h"
 #include "model/image_details.h"
 #include "platform/lcl/application.h"
 #include "rtl/exceptions.h"
+#include "rtl/main_queue.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -32,6 +37,8 @@
 #include "scene3d/physics/bullet_physics.h"
 #include "scene3d/shapes/shapes.h"
 #include "scene3d/shapes/text_box.h"
+#include "scripting/script_trust.h"
+#include "scripting/script_value_stack.h"
 #include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -111,6 +118,40 @@ TEST(ProgramUnits, TheStartInstallsWhatTheProgramReachesAndTheEndTakesItBack) {
     EXPECT_EQ(dxDefaultFilterClass, nullptr);
     EXPECT_EQ(DefaultPhysicsClass, nullptr);
     EXPECT_EQ(SceneClassRegistry, nullptr);
+}
+
+// The program's end stops a script that would never end, here a script step on a worker thread, and waits
+// for it before the units it uses go.
+TEST(ProgramUnits, TheEndStopsTheScriptsStillRunning) {
+    using namespace std::chrono_literals;
+    testkit::TempDir dir;
+    testkit::TEnvScope config("XDG_CONFIG_HOME", dir.File("config"));
+    testkit::TEnvScope data("XDG_DATA_HOME", dir.File("data"));
+    StartProgramUnits();
+    InitApplication();
+    SetScriptTrustQuestion([](const std::string&) { return true; });
+    const std::string file = dir.File("spin.pas");
+    std::ofstream(file, std::ios::binary) << "begin PushToStack('spinning', 1); while True do ; end.\n";
+    const TScriptFileRunner runner = ScriptFileRunner;
+    ASSERT_TRUE(runner);
+    auto run = std::async(std::launch::async, [&] {
+        Owned<TCustomScriptObjects> objects = MakeOwned<TCustomScriptObjects>();
+        Owned<TCustomScriptMethods> methods = MakeOwned<TCustomScriptMethods>();
+        try {
+            runner(file, objects.get(), methods.get(), nullptr);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return std::string("ended by itself");
+    });
+    for (int i = 0; i < 1000 && ScriptStack()->Peek("spinning").AsInteger() != 1; ++i) CheckSynchronize(10);
+    ASSERT_EQ(ScriptStack()->Peek("spinning").AsInteger(), 1);
+    SetScriptTrustQuestion(nullptr);
+    DoneApplication();
+    EndProgramUnits();
+    ASSERT_EQ(run.wait_for(10s), std::future_status::ready);
+    const std::string outcome = run.get();
+    EXPECT_NE(outcome.find("Script spin.pas was stopped"), std::string::npos) << outcome;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "effects/rename_settings.h"
 #include "effects/save_settings.h"
 #include "framework/log.h"
+#include "framework/progress.h"
 #include "framework/script_objects/custom_scripting.h"
 #include "model/image_collection.h"
 #include "model/image_details.h"
@@ -507,8 +508,8 @@ TEST_F(BatchTest, AScriptStepRunsItsFileForEachPictureAndAFailureEndsOnlyThatPic
     Batch->Effects()->AddEffect(efScript)->SaveSettings()->SetFileName(script);
     Batch->SetOutputFolder(out);
     std::vector<std::string> seen;
-    ScriptFileRunner = [&](const std::string& file, TCustomScriptObjects* objects,
-                           TCustomScriptMethods* methods) {
+    ScriptFileRunner = [&](const std::string& file, TCustomScriptObjects* objects, TCustomScriptMethods* methods,
+                           const std::function<bool()>&) {
         EXPECT_EQ(file, script);
         EXPECT_NE(methods, nullptr);
         const TCustomScriptObject* entry = objects->FindObject("Selected");
@@ -530,6 +531,30 @@ TEST_F(BatchTest, AScriptStepRunsItsFileForEachPictureAndAFailureEndsOnlyThatPic
         << Batch->Log()->Items(0)->LogText();
     EXPECT_TRUE(Decodes(out + "a.jpg"));
     EXPECT_FALSE(fs::exists(out + "b.jpg"));
+}
+
+TEST_F(BatchTest, AScriptStepHearsTheCancelOfTheRunsProgress) {
+    const std::string script = FDir.File("step.pas");
+    auto files = MakeOwned<TStringList>();
+    files->Add(Jpeg("a.jpg"));
+    Batch->Effects()->AddEffect(efScript)->SaveSettings()->SetFileName(script);
+    Batch->SetOutputFolder(Folder("out"));
+    Owned<TxomProgress> progress = MakeOwned<TxomProgress>();
+    Batch->SetProgressItem(progress.get());
+    std::vector<bool> heard;
+    ScriptFileRunner = [&](const std::string&, TCustomScriptObjects*, TCustomScriptMethods*,
+                           const std::function<bool()>& cancelled) {
+        ASSERT_TRUE(cancelled);
+        heard.push_back(cancelled());
+        progress->SetCancel(true); // the user closes the run's item while the script runs
+        heard.push_back(cancelled());
+    };
+    struct TNoHost {
+        ~TNoHost() { ScriptFileRunner = nullptr; }
+    } noHost;
+    Batch->ApplyToFiles(files.get(), nullptr, true);
+    Batch->SetProgressItem(nullptr);
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
 }
 
 TEST_F(BatchTest, ASaveStepAtTheEndReplacesTheFinalSave) {

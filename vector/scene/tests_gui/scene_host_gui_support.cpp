@@ -9,6 +9,7 @@
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
 #include "vector/scene/animation_clock.h"
+#include "vector/scene/background.h"
 #include "vector/scene/control.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/kit_timers.h"
@@ -86,6 +87,17 @@ TForm* MakeForm(int left, int top, int width, int height) {
     form->SetBounds(left, top, width, height);
     form->Show();
     return form;
+}
+
+TSceneWindow MakeSceneWindow(int left, int top, int width, int height) {
+    TForm* form = MakeForm(left, top, width, height);
+    auto* scene = Create<TvxScene>(form);
+    scene->SetBounds(0, 0, width, height);
+    scene->SetParent(form);
+    auto* root = Create<TvxBackground>(form);
+    root->SetAlign(vaClient);
+    scene->AddObject(root);
+    return {form, scene, root};
 }
 
 TvxBitmap* GrabScreen(int left, int top, int width, int height) {

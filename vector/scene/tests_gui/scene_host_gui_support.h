@@ -10,7 +10,9 @@
 #include "vector/core/bitmap.h"
 
 namespace zf {
+class TvxBackground;
 class TvxCustomScene;
+class TvxScene;
 }
 
 namespace zf::testing_scene {
@@ -29,6 +31,13 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 bool PumpUntilStill(TvxCustomScene* scene, int timeoutMs = 20000);
 // A form at (left, top) of that client size, shown; the caller frees it.
 TForm* MakeForm(int left, int top, int width, int height);
+// Such a form with a scene filling it and a background filling the scene; all belong to the form.
+struct TSceneWindow {
+    TForm* Form;
+    TvxScene* Scene;
+    TvxBackground* Root;
+};
+TSceneWindow MakeSceneWindow(int left, int top, int width, int height);
 // The screen's pixels of that rectangle (screen pixels) as an opaque bitmap; nullptr when they cannot be read.
 TvxBitmap* GrabScreen(int left, int top, int width, int height);
 // How two bitmaps of one size differ in their colour channels (alpha ignored): the largest difference of

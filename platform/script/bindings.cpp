@@ -7,6 +7,8 @@
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
 #include "platform/script/scripter.h"
+#include "rtl/collection.h"
+#include "rtl/component.h"
 #include "rtl/float_text.h"
 #include "rtl/numbers.h"
 #include "rtl/object.h"
@@ -69,6 +71,19 @@ const TatClass* TatClass::Parent() const {
     // A class bound without its ancestor still reaches the members another library binds on its runtime
     // ancestors; each step goes strictly up the runtime classes, so the walk ends.
     return FRtlClass && FRtlClass->ClassParent ? FindScripterClass(FRtlClass->ClassParent) : nullptr;
+}
+
+bool TatClass::HandedOver(const TObject& obj) const {
+    for (const TatClass* c = this; c; c = c->Parent())
+        if (c->FHandedOver && c->FHandedOver(obj)) return true;
+    return false;
+}
+
+bool HandedToProgram(const TObject& obj) {
+    if (auto* c = dynamic_cast<const TComponent*>(&obj); c && c->Owner()) return true;
+    if (auto* item = dynamic_cast<const TCollectionItem*>(&obj); item && item->Collection()) return true;
+    const TatClass* cls = FindScripterClass(obj.ClassType());
+    return cls && cls->HandedOver(obj);
 }
 
 const TScriptPropertyInfo* TatClass::DefaultProperty() const {

@@ -140,6 +140,10 @@ public:
     // A check run before every read and write of a published property of this class and of the classes
     // below it (the main-thread rule of scene classes); it raises to refuse. Set before scripts look.
     void SetPublishedGuard(std::function<void()> guard) { FPublishedGuard = std::move(guard); }
+    // Tells whether an object of this class (and of the classes below it) sits in a place of the program
+    // that its owner and collection do not show (a layer list, a parent): see HandedToProgram.
+    void SetHandedOverCheck(std::function<bool(const TObject&)> check) { FHandedOver = std::move(check); }
+    bool HandedOver(const TObject& obj) const;
 
 private:
     std::string FName;
@@ -151,6 +155,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TScriptPropertyInfo>> FProperties;
     const TScriptPropertyInfo* FDefault = nullptr;
     std::function<void()> FPublishedGuard;
+    std::function<bool(const TObject&)> FHandedOver;
 };
 
 namespace script {
@@ -248,6 +253,13 @@ private:
 // Frees an object the running script made, as the script's Free does (a Destroy member); false, and
 // nothing freed, for an object the program or an owner holds.
 bool FreeScriptObject(TObject* obj);
+// True when an object a script made now sits in a place of the program: it has an owner, a collection, or
+// the place its bound class tells. It then belongs to that place and stays when the script ends.
+bool HandedToProgram(const TObject& obj);
+// Free and Destroy of a script: frees an object the running script made; any other (one the program
+// handed in as a parameter, a global, a list's item) is a script error naming its class. nil does nothing.
+void FreeScriptMade(TObject* obj);
+std::string CannotFreeMessage(const TObject& obj);
 // True when the running script freed the object at that address: a reference some list still holds to it
 // is stale (the object is not reached).
 bool ScriptFreedObject(const TObject* obj);

@@ -258,7 +258,7 @@ void TInterpreter::Adopt(TObject* obj) {
     FOwned.push_back(ObjectHandle(obj));
 }
 
-// Objects the script made and did not free go with it; those a component owner took over stay with it.
+// Objects the script made and did not free go with it; those it handed to the program stay there.
 TInterpreter::~TInterpreter() {
     for (auto it = FOwned.rbegin(); it != FOwned.rend(); ++it) {
         TObject* obj = nullptr;
@@ -267,7 +267,7 @@ TInterpreter::~TInterpreter() {
         } catch (const EInvalidCast&) {
             continue; // freed already
         }
-        if (auto* c = dynamic_cast<TComponent*>(obj); c && c->Owner()) continue;
+        if (HandedToProgram(*obj)) continue;
         obj->Free();
     }
 }
@@ -1338,7 +1338,7 @@ bool TInterpreter::FreeOwned(TObject* obj) {
 }
 
 void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
-    if (!FreeOwned(obj)) RuntimeError("Cannot free an object the script did not create", at.Pos);
+    if (!FreeOwned(obj)) RuntimeError(CannotFreeMessage(*obj), at.Pos);
 }
 
 Variant TInterpreter::EvalDynMember(const TExpr& e) {
@@ -1618,6 +1618,15 @@ bool ScriptFreedObject(const TObject* obj) {
 bool FreeScriptObject(TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();
     return running && obj && running->FreeOwned(obj);
+}
+
+std::string CannotFreeMessage(const TObject& obj) {
+    return "Cannot free " + obj.ClassName() + ": the program owns it";
+}
+
+void FreeScriptMade(TObject* obj) {
+    if (!obj) return;
+    if (!FreeScriptObject(obj)) RaiseScriptError(CannotFreeMessage(*obj));
 }
 
 bool AdoptScriptObject(TObject* obj) {

@@ -101,9 +101,7 @@ void BindSetUp(TatClass* cls);
 void ScriptTakes(const void* lock);
 void ScriptLeaves(const void* lock);
 
-// Frees an object on a script's Destroy; objects the program keeps for itself are refused.
+// A script's Destroy: frees what the script made, refuses the rest (FreeScriptMade).
 void DestroyObject(TObject* obj);
-// Marks an object as the program's own: Destroy refuses it.
-bool ProgramOwned(const TObject* obj);
 
 } // namespace zf::bindlib

@@ -10,6 +10,7 @@
 #include "rtl/collection.h"
 #include "rtl/component.h"
 #include "rtl/float_text.h"
+#include "rtl/free_later.h"
 #include "rtl/numbers.h"
 #include "rtl/object.h"
 #include "rtl/prop_value.h"
@@ -175,9 +176,24 @@ TScriptMethodInfo& TScriptMethodInfo::SetByRefArgs(std::initializer_list<int> in
     return *this;
 }
 
+namespace {
+thread_local int tProgramCalls = 0; // routines the program called on this thread, still running
+} // namespace
+
+void FreeScriptObjectNowOrLater(TObject* obj) {
+    // The program goes on with the object that raised the event, and the form holding it, after a
+    // handler returns: a component freed by a handler goes once the program is back in its loop.
+    if (tProgramCalls > 0 && dynamic_cast<TComponent*>(obj)) return FreeOnMainLoop(obj);
+    obj->Free();
+}
+
 bool TScriptRoutineRef::RunRoutineWithArgs(std::vector<Variant>& args, Variant* result) const {
     std::shared_ptr<TatPascalScripter*> scripter = FScripter.lock();
     if (!scripter || !*scripter || FRoutine.empty()) return false;
+    struct TCallScope {
+        TCallScope() { ++tProgramCalls; }
+        ~TCallScope() { --tProgramCalls; }
+    } call;
     Variant r = (*scripter)->ExecuteSubroutine(FRoutine, args);
     if (result) *result = std::move(r);
     return true;

@@ -253,6 +253,9 @@ private:
 // Frees an object the running script made, as the script's Free does (a Destroy member); false, and
 // nothing freed, for an object the program or an owner holds.
 bool FreeScriptObject(TObject* obj);
+// Frees an object a script frees; inside a routine the program called (an event handler) a component
+// waits for the main loop, so that the sender of the event outlives the event.
+void FreeScriptObjectNowOrLater(TObject* obj);
 // True when an object a script made now sits in a place of the program: it has an owner, a collection, or
 // the place its bound class tells. It then belongs to that place and stays when the script ends.
 bool HandedToProgram(const TObject& obj);

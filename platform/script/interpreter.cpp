@@ -1333,7 +1333,7 @@ bool TInterpreter::FreeOwned(TObject* obj) {
     if (it == FOwned.end()) return false;
     FOwned.erase(it);
     FFreed.insert(obj);
-    obj->Free();
+    FreeScriptObjectNowOrLater(obj);
     return true;
 }
 

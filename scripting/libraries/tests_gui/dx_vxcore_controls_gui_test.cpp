@@ -61,5 +61,46 @@ TEST(DxVxcoreControlsOnScreen, AnXdotoolClickRunsTheButtonsScriptHandler) {
     Pump(20);
 }
 
+// An ordinary "Close" button: its handler frees the form that holds it, while the kit is still in the
+// button's click. The form goes once the click is over; nothing reads it after.
+constexpr char kClosingForm[] = R"(uses Classes, Controls, Forms, dx_vxcore;
+var F: TForm; S: TvxScene; W: TvxWindow; B: TvxButton;
+procedure CloseClicked(Sender: TObject);
+begin WriteLn('closing'); F.Free; WriteLn('freed'); end;
+function TheForm: TObject; begin Result := F; end;
+function TheScene: TObject; begin Result := S; end;
+function TheButton: TObject; begin Result := B; end;
+begin
+  F := TForm.Create(nil); F.Left := 80; F.Top := 70; F.Width := 320; F.Height := 200;
+  S := TvxScene.Create(F); S.SetBounds(0, 0, 320, 200); S.Parent := F;
+  W := TvxWindow.Create(nil); W.SetBounds(0, 0, 320, 200); W.Text := 'Script window'; S.AddObject(W);
+  B := TvxButton.Create(nil); B.SetBounds(100, 90, 120, 32); B.Text := 'Close'; B.OnClick := 'CloseClicked';
+  W.AddObject(B);
+  F.Show;
+end.)";
+
+TEST(DxVxcoreControlsOnScreen, AHandlerThatFreesItsFormClosesItAfterTheClick) {
+    StartSceneGui();
+    VxControlsKitInit();
+    RegisterProgramLibraries();
+    testkit::RunTool("xdotool mousemove 0 0");
+    TScriptedForm form(kClosingForm);
+    auto* scene = form.Object<TvxCustomScene>("TheScene");
+    auto* button = form.Object<TvxButton>("TheButton");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(button, nullptr);
+    const int64_t formHandle = ObjectHandle(form.Object<TObject>("TheForm"));
+    const TvxPoint topLeft = scene->LocalToScreen(button->LocalToAbsolute({0, 0}));
+    const int left = int(topLeft.X), top = int(topLeft.Y);
+    Owned<TvxBitmap> shown = ScreenPixels(left, top, 120, 32);
+
+    EXPECT_TRUE(ClickScreenAt(form, left + 60, top + 16));
+    EXPECT_EQ(form.Lines, (std::vector<std::string>{"closing", "freed"}));
+    EXPECT_THROW(ObjectFromHandle(formHandle), EInvalidCast) << "the form is gone once the click is over";
+    // The button is no longer on the screen.
+    Owned<TvxBitmap> after = SettledScreenPixels(left, top, 120, 32);
+    EXPECT_GT(CompareBitmaps(shown.get(), after.get()).Pixels, 20);
+}
+
 } // namespace
 } // namespace zf

@@ -11,6 +11,7 @@
 #include "rtl/component.h"
 #include "rtl/float_text.h"
 #include "rtl/free_later.h"
+#include "rtl/main_queue.h"
 #include "rtl/numbers.h"
 #include "rtl/object.h"
 #include "rtl/prop_value.h"
@@ -188,21 +189,34 @@ void FreeScriptObjectNowOrLater(TObject* obj) {
 }
 
 bool TScriptRoutineRef::RunRoutineWithArgs(std::vector<Variant>& args, Variant* result) const {
-    std::shared_ptr<TatPascalScripter*> scripter = FScripter.lock();
-    if (!scripter || !*scripter || FRoutine.empty()) return false;
-    struct TCallScope {
-        TCallScope() { ++tProgramCalls; }
-        ~TCallScope() { --tProgramCalls; }
-    } call;
-    Variant r = (*scripter)->ExecuteSubroutine(FRoutine, args);
-    if (result) *result = std::move(r);
-    return true;
+    std::shared_ptr<TScripterLife> life = FScripter.lock();
+    if (!life || FRoutine.empty()) return false;
+    auto run = [&] {
+        std::lock_guard hold(life->Lock);
+        if (!life->Scripter) return false; // gone meanwhile
+        struct TCallScope {
+            TCallScope() { ++tProgramCalls; }
+            ~TCallScope() { --tProgramCalls; }
+        } call;
+        Variant r = life->Scripter->ExecuteSubroutine(FRoutine, args);
+        if (result) *result = std::move(r);
+        return true;
+    };
+    // A worker hands the call to the main thread, where the scripter runs and goes.
+    if (life->Thread == MainThreadID() && !IsMainThread()) {
+        bool ran = false;
+        Synchronize([&] { ran = run(); });
+        return ran;
+    }
+    return run();
 }
 
 bool TScriptRoutineRef::DispatchAllowed() const {
-    std::shared_ptr<TatPascalScripter*> scripter = FScripter.lock();
-    if (!scripter || !*scripter) return true;
-    return !(*scripter)->OnExecuteEvent || (*scripter)->OnExecuteEvent();
+    std::shared_ptr<TScripterLife> life = FScripter.lock();
+    if (!life) return true;
+    std::lock_guard hold(life->Lock);
+    if (!life->Scripter) return true;
+    return !life->Scripter->OnExecuteEvent || life->Scripter->OnExecuteEvent();
 }
 
 namespace {

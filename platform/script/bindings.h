@@ -3,6 +3,7 @@
 // and setter, and constants. A bound routine or method receives the call in progress (TatVirtualMachine):
 // its arguments are the script's own values, read and written in place.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,12 +70,21 @@ struct TScriptMethodInfo {
     TScriptMethodInfo& SetByRefArgs(std::initializer_list<int> indexes);
 };
 
+// A scripter as the handlers of its routines see it: nil once it is gone. A run holds the lock, so that
+// one thread at a time runs in the scripter and the scripter waits for the run before it goes; a routine
+// of a scripter made on the main thread runs on the main thread, whichever thread raised the event.
+struct TScripterLife {
+    TatPascalScripter* Scripter = nullptr;
+    uint64_t Thread = 0; // the thread that made the scripter
+    std::recursive_mutex Lock;
+};
+
 // A script routine held as an event handler. It holds its scripter weakly: once the scripter is freed,
 // RunRoutineWithArgs does nothing.
 class TScriptRoutineRef {
 public:
     TScriptRoutineRef() = default;
-    TScriptRoutineRef(std::weak_ptr<TatPascalScripter*> scripter, std::string routine)
+    TScriptRoutineRef(std::weak_ptr<TScripterLife> scripter, std::string routine)
         : FScripter(std::move(scripter)), FRoutine(std::move(routine)) {}
     const std::string& Routine() const { return FRoutine; }
     bool Armed() const { return !FRoutine.empty() && !FScripter.expired(); }
@@ -85,7 +95,7 @@ public:
     bool RunRoutineWithArgs(std::vector<Variant>& args, Variant* result = nullptr) const;
 
 private:
-    std::weak_ptr<TatPascalScripter*> FScripter;
+    std::weak_ptr<TScripterLife> FScripter;
     std::string FRoutine;
 };
 

@@ -59,13 +59,18 @@ void TcvScripter::BeforeDestruction() {
     }
 }
 
+const std::vector<std::string>& CvScripterLibraryNames() {
+    // The plain scripter's, then the image libraries.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = ScripterLibraryNames();
+        all.insert(all.end(), std::begin(kImageLibraries), std::end(kImageLibraries));
+        return all;
+    }();
+    return names;
+}
+
 TLibrarySet& TcvScripter::LibrariesInScope() {
-    // The plain scripter's, then the image libraries, each once.
-    static TLibrarySet libraries([] {
-        std::vector<std::string> names = ScripterLibraryNames();
-        names.insert(names.end(), std::begin(kImageLibraries), std::end(kImageLibraries));
-        return names;
-    }());
+    static TLibrarySet libraries(CvScripterLibraryNames());
     return libraries;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "scripting/xom_scripter.h"
 
@@ -14,6 +16,9 @@ namespace zf {
 class TOpenDialog;
 class TSaveDialog;
 class TxomProgress;
+
+// The libraries the program's full scripter has in scope, by registered name, in their order.
+const std::vector<std::string>& CvScripterLibraryNames();
 
 class TcvScripter : public TxomScripter {
     ZF_CLASS(TcvScripter, TxomScripter)

@@ -11,6 +11,7 @@
 #include "framework/element_tree.h"
 #include "framework/notifier_receiver.h"
 #include "helpers/settings_access.h"
+#include "import/download_profile.h"
 #include "import/session_item_handler.h"
 #include "import/tests/copy_run_fixture.h"
 #include "platform/desktop/portable_device.h"
@@ -119,6 +120,42 @@ TEST_F(ProfileServiceTest, ARunIsAnnouncedAndEndsWithTheFolderOfItsFirstCopy) {
     EXPECT_EQ(Find("SafeSay")->Text.rfind("Script error: ", 0), 0u);
     EXPECT_EQ(Outcome.Copies.size(), 2u);
     EXPECT_FALSE(VarIsEmpty(ReadFromRegistry("Defaults", "LastRun_Profile", Variant())));
+}
+
+// The session's objects are the program's: a handler script that frees one says so, and the import goes
+// on with them whole.
+TEST_F(ProfileServiceTest, AHandlerScriptCannotFreeTheSessionsObjects) {
+    const struct {
+        const char* Statement;
+        const char* Error;
+    } cases[] = {
+        {"Profile.Destroy;", "Cannot free TDownloadProfile: the program owns it"},
+        {"Profile.Free;", "Cannot free TDownloadProfile: the program owns it"},
+        {"Session.Free;", "the program owns it"},
+        {"FileList.Destroy;", "the program owns it"},
+        {"ImageItem.Free;", "the program owns it"},
+    };
+    int n = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Statement);
+        Outcome = {};
+        Heard.clear();
+        const std::string card = Card("IMG_00" + std::to_string(n++) + ".JPG");
+        Owned<TDownloadProfile> profile = Profile(ddSkip);
+        profile->SetApplyScripting(true);
+        profile->SetRunHandlerScripts(true);
+        auto* script = static_cast<THandlerScript*>(profile->HandlerScripts()->Add());
+        script->SetName("free");
+        script->Script()->SetText(c.Statement);
+        Run(profile.get(), {card});
+        Settle();
+        const THeard* said = Find("SafeSay");
+        ASSERT_NE(said, nullptr);
+        EXPECT_NE(said->Text.find(c.Error), std::string::npos) << said->Text;
+        EXPECT_EQ(Outcome.Copies.size(), 1u);
+        ASSERT_EQ(profile->HandlerScripts()->Count(), 1);
+        EXPECT_EQ(profile->HandlerScripts()->Items(0)->Name(), "free");
+    }
 }
 
 TEST_F(ProfileServiceTest, AnImportFollowsTheCopyWithTheCopiesAndTheFilesAlreadyThere) {

@@ -7,7 +7,11 @@
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
 #include "platform/script/scripter.h"
+#include "rtl/collection.h"
+#include "rtl/component.h"
 #include "rtl/float_text.h"
+#include "rtl/free_later.h"
+#include "rtl/main_queue.h"
 #include "rtl/numbers.h"
 #include "rtl/object.h"
 #include "rtl/prop_value.h"
@@ -69,6 +73,19 @@ const TatClass* TatClass::Parent() const {
     // A class bound without its ancestor still reaches the members another library binds on its runtime
     // ancestors; each step goes strictly up the runtime classes, so the walk ends.
     return FRtlClass && FRtlClass->ClassParent ? FindScripterClass(FRtlClass->ClassParent) : nullptr;
+}
+
+bool TatClass::HandedOver(const TObject& obj) const {
+    for (const TatClass* c = this; c; c = c->Parent())
+        if (c->FHandedOver && c->FHandedOver(obj)) return true;
+    return false;
+}
+
+bool HandedToProgram(const TObject& obj) {
+    if (auto* c = dynamic_cast<const TComponent*>(&obj); c && c->Owner()) return true;
+    if (auto* item = dynamic_cast<const TCollectionItem*>(&obj); item && item->Collection()) return true;
+    const TatClass* cls = FindScripterClass(obj.ClassType());
+    return cls && cls->HandedOver(obj);
 }
 
 const TScriptPropertyInfo* TatClass::DefaultProperty() const {
@@ -160,18 +177,46 @@ TScriptMethodInfo& TScriptMethodInfo::SetByRefArgs(std::initializer_list<int> in
     return *this;
 }
 
+namespace {
+thread_local int tProgramCalls = 0; // routines the program called on this thread, still running
+} // namespace
+
+void FreeScriptObjectNowOrLater(TObject* obj) {
+    // The program goes on with the object that raised the event, and the form holding it, after a
+    // handler returns: a component freed by a handler goes once the program is back in its loop.
+    if (tProgramCalls > 0 && dynamic_cast<TComponent*>(obj)) return FreeOnMainLoop(obj);
+    obj->Free();
+}
+
 bool TScriptRoutineRef::RunRoutineWithArgs(std::vector<Variant>& args, Variant* result) const {
-    std::shared_ptr<TatPascalScripter*> scripter = FScripter.lock();
-    if (!scripter || !*scripter || FRoutine.empty()) return false;
-    Variant r = (*scripter)->ExecuteSubroutine(FRoutine, args);
-    if (result) *result = std::move(r);
-    return true;
+    std::shared_ptr<TScripterLife> life = FScripter.lock();
+    if (!life || FRoutine.empty()) return false;
+    auto run = [&] {
+        std::lock_guard hold(life->Lock);
+        if (!life->Scripter) return false; // gone meanwhile
+        struct TCallScope {
+            TCallScope() { ++tProgramCalls; }
+            ~TCallScope() { --tProgramCalls; }
+        } call;
+        Variant r = life->Scripter->ExecuteSubroutine(FRoutine, args);
+        if (result) *result = std::move(r);
+        return true;
+    };
+    // A worker hands the call to the main thread, where the scripter runs and goes.
+    if (life->Thread == MainThreadID() && !IsMainThread()) {
+        bool ran = false;
+        Synchronize([&] { ran = run(); });
+        return ran;
+    }
+    return run();
 }
 
 bool TScriptRoutineRef::DispatchAllowed() const {
-    std::shared_ptr<TatPascalScripter*> scripter = FScripter.lock();
-    if (!scripter || !*scripter) return true;
-    return !(*scripter)->OnExecuteEvent || (*scripter)->OnExecuteEvent();
+    std::shared_ptr<TScripterLife> life = FScripter.lock();
+    if (!life) return true;
+    std::lock_guard hold(life->Lock);
+    if (!life->Scripter) return true;
+    return !life->Scripter->OnExecuteEvent || life->Scripter->OnExecuteEvent();
 }
 
 namespace {

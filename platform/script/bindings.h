@@ -3,6 +3,7 @@
 // and setter, and constants. A bound routine or method receives the call in progress (TatVirtualMachine):
 // its arguments are the script's own values, read and written in place.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,12 +70,21 @@ struct TScriptMethodInfo {
     TScriptMethodInfo& SetByRefArgs(std::initializer_list<int> indexes);
 };
 
+// A scripter as the handlers of its routines see it: nil once it is gone. A run holds the lock, so that
+// one thread at a time runs in the scripter and the scripter waits for the run before it goes; a routine
+// of a scripter made on the main thread runs on the main thread, whichever thread raised the event.
+struct TScripterLife {
+    TatPascalScripter* Scripter = nullptr;
+    uint64_t Thread = 0; // the thread that made the scripter
+    std::recursive_mutex Lock;
+};
+
 // A script routine held as an event handler. It holds its scripter weakly: once the scripter is freed,
 // RunRoutineWithArgs does nothing.
 class TScriptRoutineRef {
 public:
     TScriptRoutineRef() = default;
-    TScriptRoutineRef(std::weak_ptr<TatPascalScripter*> scripter, std::string routine)
+    TScriptRoutineRef(std::weak_ptr<TScripterLife> scripter, std::string routine)
         : FScripter(std::move(scripter)), FRoutine(std::move(routine)) {}
     const std::string& Routine() const { return FRoutine; }
     bool Armed() const { return !FRoutine.empty() && !FScripter.expired(); }
@@ -85,7 +95,7 @@ public:
     bool RunRoutineWithArgs(std::vector<Variant>& args, Variant* result = nullptr) const;
 
 private:
-    std::weak_ptr<TatPascalScripter*> FScripter;
+    std::weak_ptr<TScripterLife> FScripter;
     std::string FRoutine;
 };
 
@@ -140,6 +150,10 @@ public:
     // A check run before every read and write of a published property of this class and of the classes
     // below it (the main-thread rule of scene classes); it raises to refuse. Set before scripts look.
     void SetPublishedGuard(std::function<void()> guard) { FPublishedGuard = std::move(guard); }
+    // Tells whether an object of this class (and of the classes below it) sits in a place of the program
+    // that its owner and collection do not show (a layer list, a parent): see HandedToProgram.
+    void SetHandedOverCheck(std::function<bool(const TObject&)> check) { FHandedOver = std::move(check); }
+    bool HandedOver(const TObject& obj) const;
 
 private:
     std::string FName;
@@ -151,6 +165,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TScriptPropertyInfo>> FProperties;
     const TScriptPropertyInfo* FDefault = nullptr;
     std::function<void()> FPublishedGuard;
+    std::function<bool(const TObject&)> FHandedOver;
 };
 
 namespace script {
@@ -248,6 +263,16 @@ private:
 // Frees an object the running script made, as the script's Free does (a Destroy member); false, and
 // nothing freed, for an object the program or an owner holds.
 bool FreeScriptObject(TObject* obj);
+// Frees an object a script frees; inside a routine the program called (an event handler) a component
+// waits for the main loop, so that the sender of the event outlives the event.
+void FreeScriptObjectNowOrLater(TObject* obj);
+// True when an object a script made now sits in a place of the program: it has an owner, a collection, or
+// the place its bound class tells. It then belongs to that place and stays when the script ends.
+bool HandedToProgram(const TObject& obj);
+// Free and Destroy of a script: frees an object the running script made; any other (one the program
+// handed in as a parameter, a global, a list's item) is a script error naming its class. nil does nothing.
+void FreeScriptMade(TObject* obj);
+std::string CannotFreeMessage(const TObject& obj);
 // True when the running script freed the object at that address: a reference some list still holds to it
 // is stale (the object is not reached).
 bool ScriptFreedObject(const TObject* obj);

@@ -84,7 +84,11 @@ template <class R, class... A>
 struct TDispatcherCall {
     std::shared_ptr<TatEventDispatcher> Dispatcher;
     R (*Handler)(TatEventDispatcher&, A...);
-    R operator()(A... a) const { return Handler(*Dispatcher, std::forward<A>(a)...); }
+    // The routine may set the event anew, which frees this call: the dispatcher is held for its run.
+    R operator()(A... a) const {
+        const std::shared_ptr<TatEventDispatcher> held = Dispatcher;
+        return Handler(*held, std::forward<A>(a)...);
+    }
 };
 
 // One bound event type: makes the event value that dispatches to `routine`, from the event's current value.

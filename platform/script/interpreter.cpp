@@ -260,7 +260,7 @@ void TInterpreter::Adopt(TObject* obj) {
     FOwned.push_back(ObjectHandle(obj));
 }
 
-// Objects the script made and did not free go with it; those a component owner took over stay with it.
+// Objects the script made and did not free go with it; those it handed to the program stay there.
 TInterpreter::~TInterpreter() {
     Unregister(this);
     for (auto it = FOwned.rbegin(); it != FOwned.rend(); ++it) {
@@ -270,7 +270,7 @@ TInterpreter::~TInterpreter() {
         } catch (const EInvalidCast&) {
             continue; // freed already
         }
-        if (auto* c = dynamic_cast<TComponent*>(obj); c && c->Owner()) continue;
+        if (HandedToProgram(*obj)) continue;
         obj->Free();
     }
 }
@@ -1352,12 +1352,12 @@ bool TInterpreter::FreeOwned(TObject* obj) {
     if (it == FOwned.end()) return false;
     FOwned.erase(it);
     FFreed.insert(obj);
-    obj->Free();
+    FreeScriptObjectNowOrLater(obj);
     return true;
 }
 
 void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
-    if (!FreeOwned(obj)) RuntimeError("Cannot free an object the script did not create", at.Pos);
+    if (!FreeOwned(obj)) RuntimeError(CannotFreeMessage(*obj), at.Pos);
 }
 
 Variant TInterpreter::EvalDynMember(const TExpr& e) {
@@ -1637,6 +1637,15 @@ bool ScriptFreedObject(const TObject* obj) {
 bool FreeScriptObject(TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();
     return running && obj && running->FreeOwned(obj);
+}
+
+std::string CannotFreeMessage(const TObject& obj) {
+    return "Cannot free " + obj.ClassName() + ": the program owns it";
+}
+
+void FreeScriptMade(TObject* obj) {
+    if (!obj) return;
+    if (!FreeScriptObject(obj)) RaiseScriptError(CannotFreeMessage(*obj));
 }
 
 bool AdoptScriptObject(TObject* obj) {

@@ -1157,6 +1157,12 @@ private:
             e.Property = p;
             return;
         }
+        // Free of a program object compiles, and is refused when it runs, as for any object the script did
+        // not make.
+        if (member == "free" && e.Args.empty() && e.Base && e.Base->Kind == TExprKind::BoundObject) {
+            e.Kind = TExprKind::DynMember;
+            return;
+        }
         Fail(e.HasArgs ? "Unknown method: '" + e.Text + "'" : "Unknown property or method: '" + e.Text + "'", e.Pos);
     }
 

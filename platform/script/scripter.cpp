@@ -9,6 +9,7 @@
 #include "platform/script/parser.h"
 #include "platform/script/resolver.h"
 #include "platform/script/script_errors.h"
+#include "rtl/main_queue.h"
 #include "rtl/object.h"
 
 namespace zf {
@@ -32,11 +33,21 @@ bool SameName(std::string_view a, std::string_view b) {
 
 } // namespace
 
-TatPascalScripter::TatPascalScripter() : FLife(std::make_shared<TatPascalScripter*>(this)) {}
+TatPascalScripter::TatPascalScripter() : FLife(std::make_shared<TScripterLife>()) {
+    FLife->Scripter = this;
+    FLife->Thread = GetCurrentThreadID();
+}
 
 TatPascalScripter::~TatPascalScripter() {
-    // Handlers that outlive the scripter find it gone.
-    *FLife = nullptr;
+    // Handlers that outlive the scripter find it gone; one running on another thread ends first. The main
+    // thread serves its queue meanwhile, as that routine may wait for it.
+    std::unique_lock hold(FLife->Lock, std::defer_lock);
+    if (IsMainThread())
+        while (!hold.try_lock()) CheckSynchronize(5);
+    else
+        hold.lock();
+    FLife->Scripter = nullptr;
+    hold.unlock();
     FLife.reset();
     Invalidate();
 }
@@ -225,6 +236,7 @@ Variant TatPascalScripter::Execute() {
 }
 
 Variant TatPascalScripter::Execute(const Variant& input) {
+    std::lock_guard hold(FLife->Lock);
     EnsureCompiled();
     FInput = input;
     FHaltCode.reset();
@@ -261,6 +273,7 @@ bool TatPascalScripter::GlobalDeclared(const std::string& name) const {
 }
 
 Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::vector<Variant>& args) {
+    std::lock_guard hold(FLife->Lock);
     EnsureCompiled();
     for (const auto& r : FProgram->Routines)
         if (r->HasBody && SameName(r->Name, name)) {

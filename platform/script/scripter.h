@@ -121,7 +121,7 @@ private:
     std::vector<std::unique_ptr<TatClass>> FClasses;
     Variant FInput;
     std::optional<int> FHaltCode;
-    std::shared_ptr<TatPascalScripter*> FLife; // handler references hold it weakly
+    std::shared_ptr<TScripterLife> FLife; // handler references hold it weakly
     std::vector<const TatLibrary*> FHostLibraries;
     std::vector<const TatLibrary*> FUsedLibraries;     // named in the script's uses clause
     std::vector<const TatLibrary*> FImportedLibraries; // named in imports: reached only qualified

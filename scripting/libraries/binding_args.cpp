@@ -2,9 +2,6 @@
 
 #include <cctype>
 
-#include "framework/element_tree.h"
-#include "framework/om_class.h"
-#include "framework/om_service.h"
 #include "framework/om_unit.h"
 #include "platform/script/interpreter.h"
 
@@ -65,19 +62,8 @@ void BindTearDown(TatClass* cls) {
     Proc(cls, "BeforeDestruction", 0, [](VM&) { RaiseScriptError("BeforeDestruction runs when the object is freed"); });
 }
 
-bool ProgramOwned(const TObject* obj) {
-    if (!obj) return false;
-    if (obj == TrashBin || obj == OMService || obj == GetDebugLines() || obj == GetDebugStack()) return true;
-    // A list a model holds in a field of its own, or the children or attributes of an element: freeing it
-    // would leave the holder pointing at nothing.
-    if (auto* list = dynamic_cast<const TOMClass*>(obj); list && list->OMModel()) return true;
-    if (dynamic_cast<const TcvElements*>(obj)) return true;
-    return false;
-}
-
 void DestroyObject(TObject* obj) {
-    if (ProgramOwned(obj)) RaiseScriptError("Cannot free " + obj->ClassName() + ": the program owns it");
-    obj->Free();
+    FreeScriptMade(obj);
 }
 
 } // namespace zf::bindlib

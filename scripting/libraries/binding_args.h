@@ -120,9 +120,7 @@ void BindScriptLock(TatClass* c, const char* take, const char* leave) {
     });
 }
 
-// Frees an object on a script's Destroy; objects the program keeps for itself are refused.
+// A script's Destroy: frees what the script made, refuses the rest (FreeScriptMade).
 void DestroyObject(TObject* obj);
-// Marks an object as the program's own: Destroy refuses it.
-bool ProgramOwned(const TObject* obj);
 
 } // namespace zf::bindlib

@@ -19,6 +19,8 @@ namespace {
 void BindLayer(TatLibrary& lib) {
     TatClass* cls = SceneBindClass(lib, "TvxLayer", TvxLayer::StaticClass());
     LifeCycle(cls);
+    // A layer added to an image's layers is the image's (its undo history names it).
+    cls->SetHandedOverCheck([](const TObject& o) { return static_cast<const TvxLayer&>(o).Layers() != nullptr; });
     SceneMethod(cls, "BaseAssign", NotNil<&TvxLayer::BaseAssign>());
     SceneMethod(cls, "Assign", [](TvxLayer* self, TvxLayer* source) {
         model_binding::RefuseNil(source);

@@ -83,7 +83,7 @@ void BindSelectionAndTextBox(TatLibrary& lib) {
 template <class L>
 void FreeList(L* list) {
     if (list->Timeline()) RaiseScriptError("Cannot free " + list->ClassName() + ": its time line owns it");
-    list->Free();
+    FreeScriptMade(list);
 }
 
 // Items of a time line's list are its children: they join and leave through the time line, so a write
@@ -187,7 +187,7 @@ void BindExpandScrollBox(TatLibrary& lib) {
     using B = TvxMacExpandScrollBox;
     TatClass* box = SceneBindClass(lib, "TvxMacExpandScrollBox", B::StaticClass());
     OwnerConstructor<B, TComponent>(box);
-    SceneMethod(box, "Destroy", [](B* self) { self->Free(); });
+    SceneMethod(box, "Destroy", [](B* self) { FreeScriptMade(self); });
     SceneMethod<&B::Paint>(box, "Paint");
     SceneMethod<&B::ItemClass>(box, "ItemClass");
     SceneMethod<&B::ItemClassCreate>(box, "ItemClassCreate");

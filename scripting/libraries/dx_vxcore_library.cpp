@@ -32,10 +32,7 @@ TScriptMethodInfo& MainThreadOnly(TScriptMethodInfo& m) {
 }
 
 TScriptMethodInfo& BindDestroy(TatClass* cls) {
-    return cls->BindMethod("Destroy", 0, false, [](TatVirtualMachine& vm) {
-        if (!FreeScriptObject(vm.MachineInstance()))
-            RaiseScriptError("Cannot free an object the script did not create");
-    });
+    return cls->BindMethod("Destroy", 0, false, [](TatVirtualMachine& vm) { FreeScriptMade(vm.MachineInstance()); });
 }
 
 TatClass* VxClass(TatLibrary& lib, const char* name) {

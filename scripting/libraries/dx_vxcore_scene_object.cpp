@@ -143,6 +143,8 @@ void RegisterVxSceneObjectBases(TatLibrary& lib) {
     using namespace dx_vxcore;
     TatClass* object = SceneClass(lib, TvxObject::StaticClass(), "tcomponent");
     object->SetPublishedGuard(&MainThreadCheck);
+    // A child the script put into a parent of the program is the parent's.
+    object->SetHandedOverCheck([](const TObject& o) { return static_cast<const TvxObject&>(o).Parent() != nullptr; });
     dx_vxcore_scene_object::BindObjectTree(object);
     dx_vxcore_scene_object::BindStreamsAndAnimations(object);
     dx_vxcore_scene_object::BindObjectProperties(object);

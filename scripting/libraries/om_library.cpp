@@ -223,8 +223,12 @@ void BindRoutines(TatLibrary& lib) {
     Routine<&BlockDebug>(lib, "BlockDebug");
     Routine<&UnBlockDebug>(lib, "UnBlockDebug");
     Fn(lib, "OMGetLocalTime", 0, [](VM& vm) { vm.SetResult(VarFromDateTime(OMGetLocalTime())); });
-    Routine<&OMInitialization>(lib, "OMInitialization");
-    Routine<&OMFinalization>(lib, "OMFinalization");
+    // The object model's start and end make and free the program's service and trash bin, which the
+    // program goes on using: the script may not run them.
+    for (const char* name : {"OMInitialization", "OMFinalization"})
+        Fn(lib, name, 0, [name = std::string(name)](VM&) {
+            RaiseScriptError(name + " is run by the program: a script cannot start or end the object model");
+        });
 }
 
 void BindUnitValues(TatLibrary& lib) {

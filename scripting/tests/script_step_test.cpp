@@ -79,6 +79,32 @@ TEST_F(ScriptStep, AFailingScriptOrAMissingFileFailsTheStep) {
     EXPECT_EQ(ScriptStack()->Peek("ran").AsInteger(), 0);
 }
 
+// The step's list and its picture are the program's: the script may read and change them, never free them.
+TEST_F(ScriptStep, TheScriptCannotFreeWhatTheStepHandsIn) {
+    const struct {
+        const char* Statement;
+        const char* Error;
+    } cases[] = {
+        {"Selected.Destroy;", "Cannot free TImageItems: the program owns it"},
+        {"Selected.Free;", "Cannot free TImageItems: the program owns it"},
+        {"Selected.Items[0].Free;", "Cannot free TImageItem: the program owns it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Statement);
+        std::string error = "no error";
+        try {
+            RunStep(std::string("begin\n  ") + c.Statement + "\n  PushToStack('after', Selected.Count);\nend.\n");
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+        EXPECT_EQ(ScriptStack()->Peek("after").AsInteger(), 0) << "the script went on after the refused free";
+    }
+    // What the script made it frees as before.
+    RunStep("var L: TStringList;\nbegin\n  L := TStringList.Create;\n  L.Free;\n  PushToStack('freed', 1);\nend.\n");
+    EXPECT_EQ(ScriptStack()->Pull("freed").AsInteger(), 1);
+}
+
 TEST_F(ScriptStep, WithoutTheScriptHostTheStepSaysItCannotRun) {
     DoneScriptingUnit();
     EXPECT_THROW(RunStep("begin PushToStack('ran', 1); end.\n"), ENotImplemented);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rtl/free_later.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_utils.h"
 #include "vector/core/brush_links.h"
@@ -403,9 +404,12 @@ TvxObject* TvxObject::ItemClassCreate(const std::string& AClassName, TComponent*
 
 void TvxObject::Release(float Delay) {
     // The timer frees the object and then itself; a handle survives the object's earlier death.
-    auto* timer = Create<TvxTimer>(nullptr);
-    timer->SetInterval(static_cast<uint32_t>(std::max(0.0f, Delay) * 1000.0f + 0.5f));
     int64_t handle = ObjectHandle(this);
+    const auto interval = static_cast<uint32_t>(std::max(0.0f, Delay) * 1000.0f + 0.5f);
+    // A timer of no interval never fires: the next turn of the main loop frees it.
+    if (interval == 0) return FreeOnMainLoop(this);
+    auto* timer = Create<TvxTimer>(nullptr);
+    timer->SetInterval(interval);
     timer->SetOnTimer([timer, handle](TObject*) {
         timer->SetEnabled(false);
         TObject* target = nullptr;

@@ -394,7 +394,7 @@ TEST_F(Bindings, FreedObjectsAndWrongClassesAreScriptErrors) {
               "Object reference is not valid (the object was freed)");
     // Program objects stay the program's.
     EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Owned; c.Free; end."),
-              "Cannot free an object the script did not create");
+              "Cannot free TFakeShape: the program owns it");
     EXPECT_EQ(RunScript(s, "var c: TFakeShape; begin c := Owned; c.Width := 5; Result := WidthOf(c); end.").AsInteger(), 5);
     EXPECT_EQ(program->Width, 5);
     // What a script makes and leaves is freed with it (ASan checks the rest).

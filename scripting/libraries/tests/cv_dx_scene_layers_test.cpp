@@ -264,6 +264,24 @@ end.)");
     EXPECT_EQ(FImage->Layers()->Count(), 2);
 }
 
+// A layer the script made and added to the image is the image's once the script is gone: its undo
+// history names it and the picture paints it.
+TEST_F(CvDXSceneLayers, ALayerTheScriptAddsStaysWithTheImage) {
+    const int before = FImage->Layers()->Count();
+    {
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        Bind(*s, FImage);
+        RunScriptLines(*s, "uses cvDXscene; var L: TvxTextLayer; begin L := TvxTextLayer.Create(nil); "
+                           "L.Text := 'handed over'; Image.Layers.Add(L); end.");
+    }
+    ASSERT_EQ(FImage->Layers()->Count(), before + 1);
+    auto* layer = dynamic_cast<TvxTextLayer*>(FImage->Layers()->Items(before));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Text(), "handed over");
+    EXPECT_EQ(layer->Layers(), FImage->Layers());
+    EXPECT_GT(Render(FImage)->Width(), 0);
+}
+
 TEST_F(CvDXSceneLayers, FreedNilAndForeignObjectsAreScriptErrors) {
     auto foreign = MakeOwned<TvxLayers>();
     auto other = MakeOwned<TvxBitmap>(4, 4);

@@ -219,7 +219,7 @@ TEST_F(DxVxcoreDrawing, BadObjectsRecordsPixelsAndHandlesAreScriptErrors) {
         {"B1.Canvas.FillRect(nil, 0, 0, 15, 1, 0);", ""},
         {"WriteLn(B1.Pixels[10, 0]);", "outside"},
         {"B1.Pixels[0, -1] := 0;", "outside"},
-        {"B1.Canvas.Destroy;", "did not create"},
+        {"B1.Canvas.Destroy;", "Cannot free TvxCanvasGdiPlus: the program owns it"},
         {"B1.ClipRegionToAlpha(12345, 1, 0);", "Invalid region handle"},
         {"B1.Canvas.Handle := 4096;", "Invalid device context handle"},
         {"X := TvxCanvas.Create(100, 100);", "Abstract method called"},

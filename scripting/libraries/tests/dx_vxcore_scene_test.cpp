@@ -165,7 +165,7 @@ TEST_F(DxVxcoreScene, FreedNilAndForeignObjectsAreScriptErrors) {
         {"WriteLn(Host1.Children[0].ClassName);", "out of bounds"},
         {"X := TvxShadowEffect.Create(nil); X.BeforeDestruction;", "runs when the object is freed"},
         {"X := TvxRectangle.Create(nil); X.Fill := Host1;", "is not a TvxBrush"},
-        {"Host1.Skew := nil; Host1.Canvas.Destroy;", "did not create"},
+        {"Host1.Skew := nil; Host1.Canvas.Destroy;", "Cannot free TvxCanvasGdiPlus: the program owns it"},
     };
     for (const Case& c : cases) {
         std::string source = std::string("uses dx_vxcore; var X: TObject; begin ") + c.Body + " end.";

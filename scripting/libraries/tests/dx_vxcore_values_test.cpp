@@ -182,7 +182,7 @@ TEST(DxVxcoreValues, SplinePointsComeBackThroughTheVariables) {
             s, "uses dx_vxcore; var Y: Double; S: TvxSpline; begin S := Spline; S.SplineXY(0.5, 1, Y); end."),
         "Method expects argument 1 as variable reference");
     EXPECT_EQ(ScriptLinesError(s, "uses dx_vxcore; var S: TvxSpline; begin S := Spline; S.Destroy; end."),
-              "Cannot free an object the script did not create");
+              "Cannot free TvxSpline: the program owns it");
 }
 
 TEST(DxVxcoreValues, NilFreedAndForeignObjectsAreScriptErrors) {
@@ -193,7 +193,7 @@ TEST(DxVxcoreValues, NilFreedAndForeignObjectsAreScriptErrors) {
         {"S := TvxStorage.Create; S.SaveToStream(nil);", "Object expected but nil found"},
         {"S := TvxStorage.Create; S.Destroy; S.SaveToFile('x');",
          "Object reference is not valid (the object was freed)"},
-        {"S := TvxStorage.Create; S.Values['a'].Destroy;", "Cannot free an object the script did not create"},
+        {"S := TvxStorage.Create; S.Values['a'].Destroy;", "Cannot free TvxStorageItem: the program owns it"},
         {"S := TvxStorage.Create; B := TvxBounds.Create(NullRect); B.Assign(S);",
          "EConvertError: Cannot assign a TvxStorage to a TvxBounds."},
         {"B := TvxBounds.Create(vxPoint(1, 2));", "Object of class TvxPointWrapper is not a TvxRectWrapper"},

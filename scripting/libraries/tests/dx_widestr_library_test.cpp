@@ -89,7 +89,7 @@ TEST_F(DxWidestrLibrary, BadIndexesNilStreamsAndFreeingTheProgramsListFail) {
         {"Lines.Move(2, 0);", "List index out of bounds (2)"},
         {"Lines.Insert(3, 'x');", "List index out of bounds (3)"},
         {"Lines.SaveToStream(nil);", "Object expected but nil found"},
-        {"Lines.Destroy;", "Cannot free an object the script did not create"},
+        {"Lines.Destroy;", "Cannot free TvxWideStringList: the program owns it"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Error(c.body), c.error) << c.body;

@@ -63,7 +63,7 @@ TEST(FileSystemLibrary, MisuseFailsTheScriptAndFreesNothingOfTheProgram) {
         {"r := 5; ActiveFileSystem.WideFindNext(r);", ""},
         {"ActiveFileSystem.WideFindNext(r);", ""},
         {"ActiveFileSystem.Destroy;", "Free"},
-        {"ActiveFileSystem.Free;", "did not create"},
+        {"ActiveFileSystem.Free;", "Cannot free TxomDiskFileSystem: the program owns it"},
         {"TxomBaseFileSystem.Create(nil);", "abstract"},
         {"ActiveFileSystem.WideFindFirst('/tmp/*', 0, Null);", "variable reference"},
     };

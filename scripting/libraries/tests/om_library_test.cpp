@@ -83,6 +83,20 @@ TEST_F(OMLists, SetOperationsMovesAndFilters) {
     EXPECT_EQ(B->Count(), 0);
 }
 
+// An object the script made and moved into a program's list is the list's: the end of the script leaves it.
+TEST_F(OMLists, AnObjectMovedIntoAProgramListStaysWhenTheScriptEnds) {
+    {
+        TatPascalScripter s;
+        s.AddObject("A", A, const_cast<TatClass*>(LoadScripterLibrary("OM")->FindClass("tomclass")));
+        RunScriptLines(s, "uses OM; var O, Kept: TOMObject; begin O := TOMObject.Create(nil); O.Text := 'w'; "
+                          "O.MoveTo(A); Kept := TOMObject.Create(nil); Kept.Text := 'gone'; end.");
+    }
+    ASSERT_EQ(A->Count(), 4);
+    EXPECT_EQ(Names(A), "xyzw");
+    A->Items(3)->SetName("used");
+    EXPECT_EQ(Names(A), "xyzused");
+}
+
 TEST_F(OMLists, ItemsWriteNeedsTheGeneralAssignment) {
     std::string error = ScriptLinesError(S, "uses OM; begin A.Items[0] := A.Items[1]; end.");
     EXPECT_NE(error.find("TOMObject"), std::string::npos) << error;
@@ -111,6 +125,12 @@ TEST_F(OMLists, ProgramObjectsAreNeitherFreedNorReplacedByNil) {
     EXPECT_EQ(ScriptLinesError(S, "uses OM; begin OMService := TrashBin; end."), "Object of class TOMClass is not a TOMService");
     EXPECT_EQ(ScriptLinesError(S, "uses OM; begin TrashBin.Destroy; end."), "Cannot free TOMClass: the program owns it");
     EXPECT_EQ(ScriptLinesError(S, "uses OM; begin A.Items[0].AfterConstruction; end."), "AfterConstruction runs when the object is made");
+    TOMService* service = OMService;
+    for (const char* routine : {"OMFinalization", "OMInitialization"})
+        EXPECT_EQ(ScriptLinesError(S, std::string("uses OM; begin ") + routine + "; end."),
+                  std::string(routine) + " is run by the program: a script cannot start or end the object model");
+    EXPECT_EQ(OMService, service);
+    EXPECT_EQ(ScriptLinesError(S, "uses OM; begin WriteLn(TrashBin.Count); end."), "no error");
     EXPECT_EQ(TrashBin, trash);
     EXPECT_EQ(ScriptLinesError(S, "uses OM; begin Clipboard := A; WriteLn(Clipboard.Name); end."), "no error");
 }

@@ -152,9 +152,9 @@ end.)");
 
     const std::pair<const char*, const char*> refused[] = {
         {"List.Items[0].Model := nil;", "expected but nil found"},
-        {"List.Items[0].Model.Free;", "Cannot free an object the script did not create"},
-        {"List.FindModelWithGUID('g2').Free;", "Cannot free an object the script did not create"},
-        {"List.FindModelGUID('g2').Free;", "Cannot free an object the script did not create"},
+        {"List.Items[0].Model.Free;", "Cannot free TImageModel: the program owns it"},
+        {"List.FindModelWithGUID('g2').Free;", "Cannot free TImageModel: the program owns it"},
+        {"List.FindModelGUID('g2').Free;", "Cannot free TImageModelItem: the program owns it"},
     };
     for (const auto& [statement, error] : refused) {
         s->SetSourceCode(std::string("uses uWallSched; begin ") + statement + " end.");

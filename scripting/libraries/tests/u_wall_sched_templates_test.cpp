@@ -122,8 +122,8 @@ end.)");
     const TCase cases[] = {
         {"Dest.Thumb := nil;", "expected but nil found"},
         {"Dest.Pattern := nil;", "expected but nil found"},
-        {"Dest.Thumb.Free;", "Cannot free an object the script did not create"},
-        {"Dest.Pattern.Free;", "Cannot free an object the script did not create"},
+        {"Dest.Thumb.Free;", "Cannot free TcvBitmap32Gr: the program owns it"},
+        {"Dest.Pattern.Free;", "Cannot free TcvBitmap32Gr: the program owns it"},
     };
     for (const TCase& c : cases) {
         s->SetSourceCode(std::string("uses uWallSched; begin ") + c.Statement + " end.");

@@ -223,7 +223,7 @@ end.)");
 
 TEST_F(XOMLibrary, RegisteredListsBelongToTheirModel) {
     const std::pair<const char*, const char*> cases[] = {
-        {"M.RegisteredClasses.Items[0].Free", "Cannot free an object the script did not create"},
+        {"M.RegisteredClasses.Items[0].Free", "Cannot free TModelClass: the program owns it"},
         {"M.FindRegisteredClass('Photos').Destroy", "Cannot free TXOMClass: the program owns it"},
     };
     for (auto [statement, error] : cases)

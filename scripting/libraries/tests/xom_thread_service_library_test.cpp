@@ -2,6 +2,7 @@
 // thread, and the handler's result comes back to the script's event routine.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "framework/thread_service.h"
 #include "script_lines.h"
 #include "platform/script/library.h"
+#include "rtl/main_queue.h"
 #include "rtl/thread.h"
 #include "scripting/libraries/program_libraries.h"
 
@@ -86,13 +88,64 @@ begin
 end.)");
         s.Execute();
         service->Resume();
-        std::unique_lock lock(guard);
-        ASSERT_TRUE(heard.wait_for(lock, std::chrono::seconds(20), [&] { return lines.size() >= 2; }));
-        lock.unlock();
-        while (service->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The routine runs on the main thread, in its queue.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            CheckSynchronize(5);
+            std::lock_guard lock(guard);
+            if (lines.size() >= 2) break;
+        }
+        while (service->IsRunning()) CheckSynchronize(5);
     }
     std::vector<std::string> expected{"queued 1 |True", "handled echo hello on a worker"};
     EXPECT_EQ(lines, expected);
+}
+
+// Workers raise the event of the elements the script queued while the scripter goes: its routine runs on
+// the scripter's own thread, one call at a time, and once the scripter is gone nothing of it runs.
+TEST(XomThreadServiceLibrary, EventsOfWorkersRunInTheScriptersThreadAndNotAfterItWent) {
+    RegisterProgramLibraries();
+    Owned<TEchoService> service(Create<TEchoService>(nullptr));
+    service->SetMaxThreads(2);
+    std::atomic<int> ran{0}, elsewhere{0};
+    for (int round = 0; round < 40; ++round) {
+        {
+            TatPascalScripter s;
+            s.AddObject("Svc", service.get(),
+                        const_cast<TatClass*>(LoadScripterLibrary("xomThreadService")->FindClass("txomthreadservice")));
+            s.OnWriteLn = [&](const std::string&) {
+                ++ran;
+                if (!IsMainThread()) ++elsewhere;
+            };
+            s.SetSourceCode(R"(
+uses SysUtils, XOM, ucvElements, xomThreadService;
+var I: Integer; D: TxomThreadDataObject; E: TcvElement;
+procedure Done(Sender: TObject; AData: TxomThreadDataObject);
+var J: Integer; T: string;
+begin
+  for J := 1 to 200 do T := T + IntToStr(J);
+  WriteLn(AData.Data.Prop['result'] + IntToStr(Length(T)));
+end;
+begin
+  Svc.OnElementHandled := Done;
+  for I := 1 to 4 do begin
+    D := TxomThreadDataObject.Create(nil);
+    E := TcvElement.Create(nil);
+    E.Prop['text'] := IntToStr(I);
+    D.Data := E;
+    Svc.StartElement(D);
+  end;
+end.)");
+            s.Execute();
+            // Some rounds let a few events in before the scripter goes, the last one all of them.
+            if (round == 39)
+                while (ran.load() < 4) CheckSynchronize(5);
+            for (int i = 0; i < round % 3; ++i) CheckSynchronize(1);
+        }
+        while (service->IsRunning()) CheckSynchronize(5);
+    }
+    EXPECT_GE(ran.load(), 4);
+    EXPECT_EQ(elsewhere.load(), 0) << "a routine ran on a worker";
 }
 
 // A script's error routine decides through its var parameter whether the queue goes on.

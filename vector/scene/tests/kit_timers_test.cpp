@@ -142,6 +142,18 @@ TEST_F(KitTimersTest, ReleaseFreesTheObjectAfterItsDelay) {
     early->Free();
     now += 100;
     Spin(1);
+
+    // No delay: the next turn of the main loop frees it (a timer of interval 0 would never fire), and an
+    // object its owner took along first is left alone.
+    for (bool freedFirst : {false, true}) {
+        auto* soon = Create<TvxObject>();
+        const int64_t soonHandle = ObjectHandle(soon);
+        soon->Release(0);
+        EXPECT_EQ(ObjectFromHandle(soonHandle), soon) << "not during the event that released it";
+        if (freedFirst) soon->Free();
+        CheckSynchronize();
+        EXPECT_THROW(ObjectFromHandle(soonHandle), EInvalidCast);
+    }
 }
 
 } // namespace

@@ -223,7 +223,7 @@ TEST_F(ComCtrlsLibrary, WrongObjectsAndIndexesAreScriptErrors) {
         {"Folders.Items.AddChild(Files.Items.Item(0), 'x');", "Object of class TListItem is not a TTreeNode"},
         {"WriteLn(Files.Items.Item(5).Caption);", "EListError: List index (5) out of bounds"},
         {"Pages.ActivePage := TTabSheet.Create(Form);", "The page belongs to another page control"},
-        {"Root.Free;", "Cannot free an object the script did not create"},
+        {"Root.Free;", "Cannot free TTreeNode: the program owns it"},
         {"Root.Delete; WriteLn(Node.Text);", "Object reference is not valid (the object was freed)"},
     };
     for (const Case& c : cases) {

@@ -1363,9 +1363,14 @@ Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
     const TatClass* cls = found.Class;
     if (found.Method) {
         const TScriptMethodInfo& m = *found.Method;
-        int given = static_cast<int>(e.Args.size());
-        if (given > m.ArgCount || given < (m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount))
-            RuntimeError("Wrong number of arguments for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
+        // The same texts as the compile-time check of early-bound calls.
+        const int given = static_cast<int>(e.Args.size()), least = m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount;
+        if (given < least)
+            RuntimeError("Not enough actual parameters for method '" + m.Name + "'. Expected " +
+                             std::to_string(least) + " parameters",
+                         e.Pos);
+        if (given > m.ArgCount)
+            RuntimeError("Too many parameters for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
                              " parameters",
                          e.Pos);
         return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);

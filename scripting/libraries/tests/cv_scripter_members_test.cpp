@@ -1,0 +1,107 @@
+// Members of the editor and kit libraries as a script of the program's full scripter meets them: effect
+// settings tell the kind of their latest change, the information sign's outline, the palette's own cards,
+// late-bound calls counted as early-bound ones are, and components made through the component base.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "colour/palette_control.h"
+#include "scripting/cv_scripter.h"
+#include "scripting/libraries/tests/cv_dx_scene_controls_fixture.h"
+#include "scripting/libraries/tests/script_lines.h"
+
+namespace zf {
+namespace {
+
+using libtest::RunScriptLines;
+using libtest::ScriptLinesError;
+
+class CvScripterMembers : public testing::SceneControlsTest {
+protected:
+    Owned<TcvScripter> FScripter = MakeOwned<TcvScripter>();
+};
+
+TEST_F(CvScripterMembers, EffectSettingsKeepTheKindOfTheirLatestChange) {
+    struct TCase {
+        const char* Change; // a statement on fx
+        const char* Read;   // the setting whose Action is read
+        int Action;
+    };
+    const std::vector<TCase> cases = {
+        {"fx.BevelSettings.Angle := 10", "fx.BevelSettings", 38},
+        {"fx.BevelSettings.Size := 3", "fx.BevelSettings", 39},
+        {"fx.GlowSettings.Color := '#FF102030'", "fx.GlowSettings", 41},
+        {"fx.GlowSettings.Size := 4", "fx.GlowSettings", 44},
+        {"fx.ShadowSettings.Distance := 9", "fx.ShadowSettings", 48},
+        {"fx.OverlaySettings.Opacity := 0.5", "fx.OverlaySettings", 27},
+        {"fx.StrokeSettings.Thickness := 4", "fx.StrokeSettings", 31},
+    };
+    for (const TCase& c : cases) {
+        // The same value a second time is no change: the kind stays.
+        const std::string source = std::string("uses cvDXscene;\nvar fx: TvxLayerFX;\nbegin\n  fx := TvxLayerFX.Create(nil);\n"
+                                               "  WriteLn(fx.Action);\n  ") +
+                                   c.Change + ";\n  WriteLn(" + c.Read + ".Action);\n  " + c.Change +
+                                   ";\n  WriteLn(" + c.Read + ".Action);\n  " + c.Read + ".Assign(" + c.Read +
+                                   ");\n  WriteLn(" + c.Read + ".Action <> " + std::to_string(c.Action) +
+                                   ");\n  fx.Free;\nend.";
+        EXPECT_EQ(RunScriptLines(*FScripter, source),
+                  (std::vector<std::string>{"21", std::to_string(c.Action), std::to_string(c.Action), "TRUE"}))
+            << c.Change;
+    }
+}
+
+TEST_F(CvScripterMembers, TheInformationSignIsTheUnitsOutline) {
+    auto lines = RunScriptLines(*FScripter, R"(uses cvDXscene, dx_vxcore;
+var p: TvxPathData;
+begin
+  WriteLn(Length(cPathInfo));
+  WriteLn(Copy(cPathInfo, 1, 35));
+  WriteLn(Copy(cPathInfo, Length(cPathInfo) - 18, 19));
+  p := TvxPathData.Create;
+  p.Data := cPathInfo;
+  WriteLn(Round(p.GetBounds.Right - p.GetBounds.Left));
+  p.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"1689", "M 306.938,408.990 C 295.387,408.990", "L 312.350,436.953 Z",
+                                               "42"}));
+}
+
+TEST_F(CvScripterMembers, ThePaletteMakesItsOwnCardsByName) {
+    auto* palette = Add<TvxMacPalette>(0, 0, 200, 200);
+    FScripter->BindGlobalObject("P", palette);
+    auto lines = RunScriptLines(*FScripter, R"(uses cvDXscene;
+var F: Boolean; O: TvxObject;
+begin
+  F := False;
+  O := P.ItemClassCreate(P.ItemClass, P, F);
+  WriteLn(O.ClassName); WriteLn(F); WriteLn(P.CountItems);
+  WriteLn(P.Items[0] = O); WriteLn(P.Items[0].ColorName); WriteLn(P.Items[0].ColorValue);
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"TvxMacPaletteItem", "TRUE", "1", "TRUE", "my color", "E0E0E0"}));
+    ASSERT_EQ(palette->CountItems(), 1);
+    EXPECT_EQ(palette->Items(0)->Owner(), palette);
+}
+
+TEST_F(CvScripterMembers, LateBoundCallsCountTheirArgumentsAsEarlyBoundOnesDo) {
+    struct TCase {
+        const char* Call;
+        const char* Error;
+    };
+    const std::vector<TCase> cases = {
+        {"v.SaveToFile('a')", "Not enough actual parameters for method 'SaveToFile'. Expected 2 parameters"},
+        {"v.SaveToFile('a', 'b', 'c')", "Too many parameters for method 'SaveToFile'. Expected 2 parameters"},
+        {"v.SetSize(1)", "Not enough actual parameters for method 'SetSize'. Expected 2 parameters"},
+        {"v.Clear(1, 2)", "Too many parameters for method 'Clear'. Expected 1 parameters"},
+    };
+    for (const TCase& c : cases) {
+        const std::string source =
+            std::string("uses dx_vxcore;\nvar v: Variant;\nbegin\n  v := TvxBitmap.Create(2, 2, False);\n  try\n    ") +
+            c.Call + ";\n  finally\n    v.Free;\n  end;\nend.";
+        const std::string error = ScriptLinesError(*FScripter, source);
+        EXPECT_NE(error.find(c.Error), std::string::npos) << c.Call << ": " << error;
+    }
+}
+
+} // namespace
+} // namespace zf

@@ -437,6 +437,26 @@ begin
   b := a; a := nil; WriteLn(Length(a), ' ', Length(b), ' ', b[0]);
   SetLength(m, 2); SetLength(m[0], 2); m[1] := m[0]; m[1][1] := 6; WriteLn(m[0][1]);
 end.)"},
+    // TObject is a class a script names: its variables, plain objects, and is and as against it and the
+    // library's classes (nil is no instance, and casts to any class).
+    {"tobject", R"(program objs;
+uses SysUtils, Classes;
+var o, p: TObject; l: TStringList;
+begin
+  o := nil; WriteLn(Assigned(o), ' ', o is TObject);
+  o := TObject.Create; WriteLn(Assigned(o), ' ', o.ClassName, ' ', o is TObject);
+  l := TStringList.Create; p := l; WriteLn(p is TObject, ' ', p is TStringList, ' ', (p as TObject).ClassName);
+  WriteLn(o is TStringList, ' ', l is TObject, ' ', not (o is TStrings), ' ', p is TStrings);
+  (p as TStringList).Add('x'); WriteLn((p as TStrings).Count);
+  try
+    WriteLn((o as TStringList).Count);
+  except
+    on E: Exception do WriteLn(E.ClassName, ': ', E.Message);
+  end;
+  p := nil; WriteLn(Assigned(p as TStringList));
+  p := o; WriteLn(p = o, ' ', p <> l);
+  o.Free; l.Free;
+end.)"},
     {"halt", R"(program h;
 uses SysUtils;
 

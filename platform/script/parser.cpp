@@ -465,33 +465,29 @@ private:
                     return s;
                 }
             }
-            PExpr target = ParseDesignator();
-            if (Accept(TTok::Assign)) {
-                PStmt s = Make(TStmtKind::Assign, pos);
-                s->Target = std::move(target);
-                s->Value = ParseExpr();
-                return s;
-            }
-            PStmt s = Make(TStmtKind::Call, pos);
-            s->Value = std::move(target);
-            return s;
+            return AssignOrCall(ParseDesignator(), pos);
         }
         case TTok::LParen: {
             // (x as T).Member: a member of a parenthesised object.
             PExpr target = ParseFactor();
             if (target->Kind != TExprKind::Member) Unexpected("Statement");
-            if (Accept(TTok::Assign)) {
-                PStmt s = Make(TStmtKind::Assign, pos);
-                s->Target = std::move(target);
-                s->Value = ParseExpr();
-                return s;
-            }
-            PStmt s = Make(TStmtKind::Call, pos);
-            s->Value = std::move(target);
-            return s;
+            return AssignOrCall(std::move(target), pos);
         }
         default: Unexpected("Statement");
         }
+    }
+
+    // `target := value` or the call `target`.
+    PStmt AssignOrCall(PExpr target, TSourcePos pos) {
+        if (Accept(TTok::Assign)) {
+            PStmt s = Make(TStmtKind::Assign, pos);
+            s->Target = std::move(target);
+            s->Value = ParseExpr();
+            return s;
+        }
+        PStmt s = Make(TStmtKind::Call, pos);
+        s->Value = std::move(target);
+        return s;
     }
 
     PStmt ParseCase() {

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "colour/palette_control.h"
+#include "layout/collage/image_caption.h"
+#include "platform/script/event_dispatch.h"
+#include "rtl/component.h"
 #include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/cv_dx_scene_controls_fixture.h"
 #include "scripting/libraries/tests/script_lines.h"
+#include "vector/scene/designer.h"
+#include "vector/scene/kit_timers.h"
 
 namespace zf {
 namespace {
@@ -101,6 +106,77 @@ TEST_F(CvScripterMembers, LateBoundCallsCountTheirArgumentsAsEarlyBoundOnesDo) {
         const std::string error = ScriptLinesError(*FScripter, source);
         EXPECT_NE(error.find(c.Error), std::string::npos) << c.Call << ": " << error;
     }
+}
+
+TEST_F(CvScripterMembers, TheKitsTimerAndDesignerAreMadeThroughTheComponentBase) {
+    auto host = MakeOwned<TComponent>(nullptr);
+    FScripter->BindGlobalObject("Host", host.get());
+    auto lines = RunScriptLines(*FScripter, R"(uses dx_vxcore;
+var t: TvxTimer; d, e: TvxDesigner;
+begin
+  t := TvxTimer.Create(nil); WriteLn(t.ClassName); t.TagString := 'tick'; WriteLn(t.TagString); t.Free;
+  t := TvxTimer.Create(Host); t.TagBool := True;
+  d := TvxDesigner.Create(Host); WriteLn(d.ClassName); WriteLn('[' + d.GetMethodName(d.AddMethod('Go')) + ']');
+  e := TvxDesigner.Create(nil); WriteLn(e.ClassName); e.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"TvxTimer", "tick", "TvxDesigner", "[]", "TvxDesigner"}));
+    // What was made with an owner is the owner's, of the class the script named.
+    ASSERT_EQ(host->ComponentCount(), 2);
+    auto* timer = dynamic_cast<TvxTimer*>(host->Components(0));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->TagBool);
+    EXPECT_NE(dynamic_cast<TvxDesigner*>(host->Components(1)), nullptr);
+    EXPECT_EQ(ScriptLinesError(*FScripter, "uses dx_vxcore; begin TvxTimer.Create(TObject.Create); end.")
+                  .find("no error"),
+              std::string::npos);
+}
+
+TEST_F(CvScripterMembers, ACaptionsParseEventHandsItsTextToTheRoutineAsAValue) {
+    std::vector<std::string> lines;
+    FScripter->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    FScripter->SetSourceCode(R"(uses uCaptions;
+procedure Parse(Sender: TObject; var AText: WideString);
+begin
+  WriteLn(AText); WriteLn(Sender = nil); AText := 'changed';
+end;
+begin
+end.)");
+    FScripter->Execute();
+    const script::TEventAdapter* adapter =
+        script::FindEventAdapter(typeid(TCaptionParseEvent), "TatuCaptionsDispatcher");
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->TypeName, "TCaptionParseTextEvent");
+    auto event = std::any_cast<TCaptionParseEvent>(
+        adapter->Make(FScripter->RoutineRef("Parse"), std::any(TCaptionParseEvent()), esReplaceEvent));
+    std::string text = "%FileName on the picture";
+    event(nullptr, text);
+    EXPECT_EQ(text, "%FileName on the picture");
+    EXPECT_EQ(lines, (std::vector<std::string>{"%FileName on the picture", "TRUE"}));
+}
+
+TEST_F(CvScripterMembers, RasterizersAndTransformedSamplersTakeTheirSamplersAndForgetFreedOnes) {
+    auto lines = RunScriptLines(*FScripter, R"(uses cvdxGraphics, dx_vxcore;
+var b: TvxBitmap; n: TvxNearestResampler; t: TvxAffineTransformation; ts: TvxTransformationSampler;
+  r, p: TvxRegularRasterizer;
+begin
+  b := TvxBitmap.Create(4, 4, False); b.Clear($7F336699); b.Pixels[1, 1] := $7F112233;
+  n := TvxNearestResampler.Create; n.Bitmap := b;
+  t := TvxAffineTransformation.Create; t.Translate(1, 0);
+  ts := TvxTransformationSampler.Create(n, t);
+  WriteLn(ts.Sampler = n); WriteLn(ts.Transformation = t); ts.PrepareSampling;
+  WriteLn((ts.GetSampleInt(2, 1) = n.GetSampleInt(1, 1)) and (ts.GetSampleInt(1, 1) <> n.GetSampleInt(1, 1)));
+  r := TvxRegularRasterizer.Create; WriteLn(r.Sampler = nil);
+  r.Sampler := ts; WriteLn(r.Sampler = ts);
+  p := TvxRegularRasterizer.Create; p.Assign(r); WriteLn(p.Sampler = nil); p.Sampler := ts;
+  ts.Transformation := nil; WriteLn(ts.GetSampleInt(1, 1) = n.GetSampleInt(1, 1));
+  ts.Transformation := t; t.Free; WriteLn(ts.Transformation = nil);
+  n.Free; WriteLn(ts.Sampler = nil);
+  try ts.GetSampleInt(0, 0); except on E: Exception do WriteLn(E.Message); end;
+  ts.Free; WriteLn(r.Sampler = nil); WriteLn(p.Sampler = nil);
+  r.Free; p.Free; b.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE",
+                                               "Sampler is nil", "TRUE", "TRUE"}));
 }
 
 } // namespace

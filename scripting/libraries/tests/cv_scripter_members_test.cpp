@@ -179,5 +179,28 @@ end.)");
                                                "Sampler is nil", "TRUE", "TRUE"}));
 }
 
+TEST_F(CvScripterMembers, APopupTellsWhetherItClosesItselfAndWhereItOpens) {
+    auto lines = RunScriptLines(*FScripter, R"(uses dx_vxcore;
+var p: TvxPopup;
+begin
+  p := TvxPopup.Create(nil);
+  WriteLn(p.IsAutoClosing); WriteLn(p.PlacementScene = vxPlacementSceneNew);
+  p.PlacementScene := vxPlacementSceneTarget; WriteLn(p.PlacementScene);
+  try p.PlacementScene := 2; except on E: Exception do WriteLn(E.Message); end;
+  try p.IsAutoClosing := True; except on E: Exception do WriteLn('read-only'); end;
+  WriteLn(p.PlacementScene);
+  p.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"FALSE", "TRUE", "1",
+                                               "SCRIPT RUNTIME ERROR\r\nPlacementScene is vxPlacementSceneNew or "
+                                               "vxPlacementSceneTarget",
+                                               "read-only", "1"}));
+    const TatLibrary* kit = LoadScripterLibrary("dx_vxcore");
+    ASSERT_NE(kit, nullptr);
+    const TScriptMethodInfo* open = kit->FindClass("tvxcustomscene")->FindMethod("opendesignpopup");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->ArgCount, 0);
+}
+
 } // namespace
 } // namespace zf

@@ -2,6 +2,7 @@
 // designer's palette.
 #include "colour/color_map.h"
 #include "colour/combo_gradient_box.h"
+#include "colour/palette_control.h"
 #include "controls/bitmap_combo_box.h"
 #include "controls/callout_frame.h"
 #include "controls/callout_panel.h"
@@ -103,6 +104,8 @@ void RegisterControlSetClasses() {
                                        TvxYinYang::StaticClass(), TvxMacBadgeCounter::StaticClass(),
                                        TvxMacDropTarget::StaticClass()});
     RegisterClasses({TvxMacRectangle::StaticClass(), TvxSlideImage::StaticClass(), TvxAnimator::StaticClass()});
+    // The palette makes its cards by this name (ItemClassCreate).
+    RegisterClasses({TvxMacPaletteItem::StaticClass()});
 }
 
 } // namespace zf

@@ -49,12 +49,9 @@ ZF_PUBLISHED(TvxStrokeSettings) {
 
 void TvxBevelSettings::Changed(TvxLayerAction AAction) {
     FAction = AAction;
-    Change();
-}
-void TvxBevelSettings::Change() {
     if (FOnChange) FOnChange(this);
-    FAction = vxLayerBevel;
 }
+void TvxBevelSettings::Change() { Changed(vxLayerBevel); }
 void TvxBevelSettings::SetAngle(float value) {
     if (FAngle != value) FAngle = value, Changed(vxLayerBevelAngle);
 }
@@ -73,12 +70,9 @@ void TvxBevelSettings::Assign(TPersistent* Source) {
 
 void TvxGlowSettings::Changed(TvxLayerAction AAction) {
     FAction = AAction;
-    Change();
-}
-void TvxGlowSettings::Change() {
     if (FOnChange) FOnChange(this);
-    FAction = vxLayerGlow;
 }
+void TvxGlowSettings::Change() { Changed(vxLayerGlow); }
 void TvxGlowSettings::SetColor(const std::string& value) {
     if (FColor != value) FColor = value, Changed(vxLayerGlowColor);
 }
@@ -105,12 +99,9 @@ void TvxGlowSettings::Assign(TPersistent* Source) {
 
 void TvxShadowSettings::Changed(TvxLayerAction AAction) {
     FAction = AAction;
-    Change();
-}
-void TvxShadowSettings::Change() {
     if (FOnChange) FOnChange(this);
-    FAction = vxLayerShadow;
 }
+void TvxShadowSettings::Change() { Changed(vxLayerShadow); }
 void TvxShadowSettings::SetAngle(float value) {
     if (FAngle != value) FAngle = value, Changed(vxLayerShadowAngle);
 }
@@ -148,12 +139,9 @@ TvxOverlaySettings::TvxOverlaySettings() : TvxBrush(vxBrushSolid, 0xFFFF0000) {}
 
 void TvxOverlaySettings::Changed(TvxLayerAction AAction) {
     FAction = AAction;
-    Change();
-}
-void TvxOverlaySettings::Change() {
     TvxBrush::Change();
-    FAction = vxLayerOverlay;
 }
+void TvxOverlaySettings::Change() { Changed(vxLayerOverlay); }
 void TvxOverlaySettings::SetBlendMode(TvxBlendMode value) {
     if (FBlendMode != value) FBlendMode = value, Changed(vxLayerOverlayBlend);
 }
@@ -174,12 +162,9 @@ TvxStrokeSettings::TvxStrokeSettings() : TvxBrush(vxBrushSolid, 0xFF000000) {}
 
 void TvxStrokeSettings::Changed(TvxLayerAction AAction) {
     FAction = AAction;
-    Change();
-}
-void TvxStrokeSettings::Change() {
     TvxBrush::Change();
-    FAction = vxLayerStroke;
 }
+void TvxStrokeSettings::Change() { Changed(vxLayerStroke); }
 void TvxStrokeSettings::SetBlendMode(TvxBlendMode value) {
     if (FBlendMode != value) FBlendMode = value, Changed(vxLayerStrokeBlend);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings of the single layer effects: bevel, glow, shadow, colour overlay and outline stroke. Each
-// setter acts only on a changed value, marks the change with its action code and reports it; the effect set
-// (TvxLayerFX) listens and recomputes the layer's effect bitmap.
+// setter acts only on a changed value, marks the change with its action code and reports it; Action keeps the
+// code of the latest change (a plain Change or Assign marks the class's base code). The effect set (TvxLayerFX)
+// listens and recomputes the layer's effect bitmap.
 
 #include <string>
 

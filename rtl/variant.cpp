@@ -342,7 +342,9 @@ Variant VarArrayGet(const Variant& a, std::initializer_list<int> indices) {
     return data.Elements[ElementIndex(data, indices)];
 }
 
-void VarArrayPut(Variant& a, const Variant& value, std::initializer_list<int> indices) {
+namespace {
+
+void PutElement(Variant& a, const Variant& value, std::initializer_list<int> indices, bool shared) {
     TVarType valueType = value.VType();
     if (!IsValidElementType(valueType)) VarCastError(valueType, a.VType());
     if (!VarIsArray(a)) VarInvalidArgTypeError(a.VType());
@@ -354,8 +356,19 @@ void VarArrayPut(Variant& a, const Variant& value, std::initializer_list<int> in
         stored = IsTextType(valueType) && valueType != varOleStr ? VarAsType(value, varOleStr) : value;
     else
         stored = VarAsType(value, elementType);
-    Variant::TArrayData& data = VariantAccess::MutableArray(a);
+    Variant::TArrayData& data =
+        shared ? const_cast<Variant::TArrayData&>(*VariantAccess::Array(a)) : VariantAccess::MutableArray(a);
     data.Elements[ElementIndex(data, indices)] = std::move(stored);
+}
+
+} // namespace
+
+void VarArrayPut(Variant& a, const Variant& value, std::initializer_list<int> indices) {
+    PutElement(a, value, indices, false);
+}
+
+void VarArrayPutShared(Variant& a, const Variant& value, std::initializer_list<int> indices) {
+    PutElement(a, value, indices, true);
 }
 
 void VarArrayRedim(Variant& a, int highBound) {

@@ -262,6 +262,9 @@ int VarArrayLowBound(const Variant& a, int dim);
 int VarArrayHighBound(const Variant& a, int dim);
 Variant VarArrayGet(const Variant& a, std::initializer_list<int> indices);
 void VarArrayPut(Variant& a, const Variant& value, std::initializer_list<int> indices);
+// VarArrayPut into the storage that every copy of `a` shares, not into a copy of its own: for arrays that
+// are references (a script's dynamic arrays), where a write through one variable shows in the others.
+void VarArrayPutShared(Variant& a, const Variant& value, std::initializer_list<int> indices);
 // Changes the high bound of the last dimension, keeping the elements that remain in range.
 void VarArrayRedim(Variant& a, int highBound);
 

@@ -251,7 +251,11 @@ TvxRect TvxPerspectiveTransformation::GetTransformedBounds(const TvxRect&) {
 
 // --- transformation sampler -----------------------------------------------------------------------------
 
-ZF_IMPLEMENT_CLASS(TvxTransformationSampler)
+ZF_PUBLISHED(TvxTransformationSampler) {
+    using T = TvxTransformationSampler;
+    c.Property("Sampler", &T::Sampler, &T::SetSampler);
+    c.Property("Transformation", &T::Transformation, &T::SetTransformation);
+}
 
 void TvxTransformationSampler::AssignTo(TPersistent* Dest) {
     if (Is<TvxTransformationSampler>(Dest))
@@ -260,48 +264,55 @@ void TvxTransformationSampler::AssignTo(TPersistent* Dest) {
         TvxCustomSampler::AssignTo(Dest);
 }
 
-void TvxTransformationSampler::CheckSampler() const {
-    if (!FSampler) throw ESamplerException("Sampler is nil");
+TvxCustomSampler* TvxTransformationSampler::LiveSampler() const {
+    TvxCustomSampler* sampler = FSampler.Get();
+    if (!sampler) throw ESamplerException("Sampler is nil");
+    return sampler;
 }
 
 TvxColor TvxTransformationSampler::GetSampleInt(int32_t X, int32_t Y) {
+    TvxCustomSampler* sampler = LiveSampler();
+    TvxTransformation* transformation = FTransformation.Get();
+    if (!transformation) return sampler->GetSampleInt(X, Y);
     int32_t u, v;
-    FTransformation->ReverseTransformInt(X, Y, u, v);
-    return FSampler->GetSampleInt(u, v);
+    transformation->ReverseTransformInt(X, Y, u, v);
+    return sampler->GetSampleInt(u, v);
 }
 
 TvxColor TvxTransformationSampler::GetSampleFloat(float X, float Y) {
+    TvxCustomSampler* sampler = LiveSampler();
+    TvxTransformation* transformation = FTransformation.Get();
+    if (!transformation) return sampler->GetSampleFloat(X, Y);
     float u, v;
-    FTransformation->ReverseTransformFloat(X + 0.5f, Y + 0.5f, u, v);
-    return FSampler->GetSampleFloat(u - 0.5f, v - 0.5f);
+    transformation->ReverseTransformFloat(X + 0.5f, Y + 0.5f, u, v);
+    return sampler->GetSampleFloat(u - 0.5f, v - 0.5f);
 }
 
 void TvxTransformationSampler::PrepareSampling() {
-    CheckSampler();
-    FSampler->PrepareSampling();
-    if (FTransformation && !FTransformation->TransformValid()) FTransformation->PrepareTransform();
+    LiveSampler()->PrepareSampling();
+    TvxTransformation* transformation = FTransformation.Get();
+    if (transformation && !transformation->TransformValid()) transformation->PrepareTransform();
 }
 
-void TvxTransformationSampler::FinalizeSampling() {
-    CheckSampler();
-    FSampler->FinalizeSampling();
-}
+void TvxTransformationSampler::FinalizeSampling() { LiveSampler()->FinalizeSampling(); }
 
 bool TvxTransformationSampler::HasBounds() {
-    CheckSampler();
+    LiveSampler();
     return false;
 }
 
 TvxRect TvxTransformationSampler::GetSampleBounds() {
-    CheckSampler();
+    TvxCustomSampler* sampler = LiveSampler();
+    TvxTransformation* transformation = FTransformation.Get();
+    if (!transformation) return sampler->GetSampleBounds();
     TvxRect r;
-    vxIntersectRect(r, FSampler->GetSampleBounds(), FTransformation->SrcRect());
-    return FTransformation->GetTransformedBounds(r);
+    vxIntersectRect(r, sampler->GetSampleBounds(), transformation->SrcRect());
+    return transformation->GetTransformedBounds(r);
 }
 
 // --- rasterizers -----------------------------------------------------------------------------------------
 
-ZF_IMPLEMENT_CLASS(TvxRasterizer)
+ZF_PUBLISHED(TvxRasterizer) { c.Property("Sampler", &TvxRasterizer::Sampler, &TvxRasterizer::SetSampler); }
 ZF_PUBLISHED(TvxRegularRasterizer) {
     c.Property("UpdateRowCount", &TvxRegularRasterizer::UpdateRowCount, &TvxRegularRasterizer::SetUpdateRowCount)
         .Default(0);
@@ -313,7 +324,9 @@ ZF_PUBLISHED(TvxProgressiveRasterizer) {
 }
 
 void TvxRasterizer::SetSampler(TvxCustomSampler* value) {
-    if (UpdateValue(FSampler, value)) Change();
+    if (FSampler.Get() == value) return;
+    FSampler.Set(value);
+    Change();
 }
 
 void TvxRasterizer::Assign(TPersistent* Source) {
@@ -346,22 +359,23 @@ TvxCombineInfo TvxRasterizer::GetCombineInfo(TvxBitmap* Bitmap) {
 }
 
 void TvxRasterizer::Rasterize(TvxBitmap* Dst, const TvxRect& DstRect) {
-    if (!FSampler || !Dst) return;
-    FSampler->PrepareSampling();
+    TvxCustomSampler* sampler = FSampler.Get();
+    if (!sampler || !Dst) return;
+    sampler->PrepareSampling();
     try {
         TvxRect update;
         bool any = vxIntersectRect(update, DstRect, Dst->BoundsRect());
-        if (any && FSampler->HasBounds()) {
-            TvxRect b = FSampler->GetSampleBounds();
+        if (any && sampler->HasBounds()) {
+            TvxRect b = sampler->GetSampleBounds();
             b = {std::floor(b.Left), std::floor(b.Top), std::ceil(b.Right), std::ceil(b.Bottom)};
             any = vxIntersectRect(update, update, b);
         }
         if (any) DoRasterize(Dst, vxRectToRect(update));
     } catch (...) {
-        FSampler->FinalizeSampling();
+        sampler->FinalizeSampling();
         throw;
     }
-    FSampler->FinalizeSampling();
+    sampler->FinalizeSampling();
 }
 
 void TvxRasterizer::Rasterize(TvxBitmap* Dst, const TvxRect& DstRect, const TvxCombineInfo& Info) {

@@ -7,6 +7,7 @@
 
 #include "imaging/geometry/resamplers.h"
 #include "rtl/point_rect.h"
+#include "rtl/watched_ref.h"
 #include "vector/core/transformation.h"
 
 namespace zf {
@@ -108,25 +109,27 @@ public:
     TvxTransformationSampler() = default;
     TvxTransformationSampler(TvxCustomSampler* ASampler, TvxTransformation* ATransformation)
         : FSampler(ASampler), FTransformation(ATransformation) {}
-    TvxCustomSampler* Sampler() const { return FSampler; }
-    void SetSampler(TvxCustomSampler* value) { FSampler = value; }
-    TvxTransformation* Transformation() const { return FTransformation; }
-    void SetTransformation(TvxTransformation* value) { FTransformation = value; }
+    // Both stay their owners'; once freed they read nil.
+    TvxCustomSampler* Sampler() const { return FSampler.Get(); }
+    void SetSampler(TvxCustomSampler* value) { FSampler.Set(value); }
+    TvxTransformation* Transformation() const { return FTransformation.Get(); }
+    void SetTransformation(TvxTransformation* value) { FTransformation.Set(value); }
     void AssignTo(TPersistent* Dest) override;
 
+    // Without a transformation the sampler is read as it stands.
     TvxColor GetSampleInt(int32_t X, int32_t Y) override;
     // At pixel centres: the reverse of (X + 0.5, Y + 0.5), read at (U - 0.5, V - 0.5).
     TvxColor GetSampleFloat(float X, float Y) override;
-    // Each raises ESamplerException "Sampler is nil" without a sampler.
+    // Each (and the two above) raises ESamplerException "Sampler is nil" without a sampler.
     void PrepareSampling() override;
     void FinalizeSampling() override;
     bool HasBounds() override;
     TvxRect GetSampleBounds() override;
 
 private:
-    void CheckSampler() const;
-    TvxCustomSampler* FSampler = nullptr;
-    TvxTransformation* FTransformation = nullptr;
+    TvxCustomSampler* LiveSampler() const;
+    TWatchedRef<TvxCustomSampler> FSampler;
+    TWatchedRef<TvxTransformation> FTransformation;
 };
 
 // The rasterizer's write rule.
@@ -141,7 +144,8 @@ struct TvxCombineInfo {
 class TvxRasterizer : public TvxNotifyPersistent {
     ZF_CLASS(TvxRasterizer, TvxNotifyPersistent)
 public:
-    TvxCustomSampler* Sampler() const { return FSampler; }
+    // The sampler stays its owner's; once freed it reads nil.
+    TvxCustomSampler* Sampler() const { return FSampler.Get(); }
     void SetSampler(TvxCustomSampler* value);
     const TvxCombineInfo& CombineInfo() const { return FCombineInfo; }
     void SetCombineInfo(const TvxCombineInfo& value) { FCombineInfo = value; }
@@ -162,7 +166,7 @@ protected:
     void WritePixel(TvxColor S, TvxColor& D) const;
 
 private:
-    TvxCustomSampler* FSampler = nullptr;
+    TWatchedRef<TvxCustomSampler> FSampler;
     TvxCombineInfo FCombineInfo;
 };
 

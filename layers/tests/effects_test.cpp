@@ -160,6 +160,11 @@ TEST_F(Effects, ChangesReportTheirActionOnceAndOnlyWhenTheValueDiffers) {
     EXPECT_EQ(seen, (std::vector<TvxLayerAction>{vxLayerShadowDistance, vxLayerStrokeThickness, vxLayerOverlay,
                                                  vxLayerGlow, vxLayerFX}));
     EXPECT_EQ(fx.Action(), vxLayerFX);
+    // Each setting keeps the kind of its latest change; the brush's own change is the overlay's base code.
+    EXPECT_EQ(fx.ShadowSettings()->Action(), vxLayerShadowDistance);
+    EXPECT_EQ(fx.StrokeSettings()->Action(), vxLayerStrokeThickness);
+    EXPECT_EQ(fx.OverlaySettings()->Action(), vxLayerOverlay);
+    fx.ShadowSettings()->Assign(fx.ShadowSettings());
     EXPECT_EQ(fx.ShadowSettings()->Action(), vxLayerShadow);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/script/event_dispatch.h"
 #include "platform/script/runtime_library_kit.h"
 #include "platform/script/script_errors.h"
+#include "rtl/component.h"
 #include "rtl/exceptions.h"
 #include "rtl/lists.h"
 #include "rtl/memory_stream.h"
@@ -288,6 +289,16 @@ void BindList(TatClass* list) {
 } // namespace
 
 void InitClassesLibrary(TatLibrary& lib) {
+    // The component base's constructor makes the class the script named (a descendant no library gives a
+    // constructor of its own), owned by the owner given, or the script's when none is.
+    TatClass* component = lib.BindClass("TComponent", nullptr, TComponent::StaticClass());
+    component->DefineConstructor("Create", 1, [](VM& vm) {
+        TClass cls = vm.MachineClass()->RtlClass();
+        if (!cls || !cls->InheritsFrom(TComponent::StaticClass()) || !cls->Factory)
+            RaiseScriptError("Cannot create an instance of this class");
+        auto* owner = static_cast<TComponent*>(ValueAsObject(vm.ArgValue(0), TComponent::StaticClass(), true));
+        vm.SetResult(VarFromObject(CreateInstance(cls, owner)));
+    });
     BindList(lib.BindClass("TList", nullptr, TList::StaticClass()));
     TatClass* strings = lib.BindClass("TStrings", nullptr, TStrings::StaticClass());
     TatClass* sl = lib.BindClass("TStringList", strings, TStringList::StaticClass());

@@ -63,13 +63,20 @@ Variant ArrayGet(const Variant& a, const std::vector<int>& ix) {
     }
 }
 
-void ArrayPut(Variant& a, const std::vector<int>& ix, const Variant& v) {
+// `shared`: the array is a reference (a dynamic array), so the write shows in every variable that holds it.
+void ArrayPut(Variant& a, const std::vector<int>& ix, const Variant& v, bool shared = false) {
+    auto put = shared ? VarArrayPutShared : VarArrayPut;
     switch (ix.size()) {
-    case 1: a.SetElement({ix[0]}, v); return;
-    case 2: a.SetElement({ix[0], ix[1]}, v); return;
-    case 3: a.SetElement({ix[0], ix[1], ix[2]}, v); return;
+    case 1: return put(a, v, {ix[0]});
+    case 2: return put(a, v, {ix[0], ix[1]});
+    case 3: return put(a, v, {ix[0], ix[1], ix[2]});
     default: VarInvalidArgError();
     }
+}
+
+// A dynamic array (array of T without bounds): a reference, as in compiled Pascal.
+inline bool IsDynamicArray(const TTypeRef& t) {
+    return t.Kind == TTypeKind::Array && !t.Static;
 }
 
 // An integer operator; false where the result would overflow or the division is undefined.
@@ -1104,7 +1111,8 @@ void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
         std::vector<Variant> ix;
         for (const PExpr& a : t.Args) ix.push_back(Eval(*a));
         if (!VarIsArray(outer)) RuntimeError("Array or string expected", t.Pos);
-        ArrayPut(outer, Indices(ix), t.Type ? ConvertElement(*t.Type, std::move(value)) : value);
+        ArrayPut(outer, Indices(ix), t.Type ? ConvertElement(*t.Type, std::move(value)) : value,
+                 IsDynamicArray(TypeOf(*t.Base)));
         return Store(*t.Base, std::move(outer));
     }
     std::vector<Variant> ix;
@@ -1118,9 +1126,11 @@ void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
         return;
     }
     if (!VarIsArray(*base)) RuntimeError("Array or string expected", t.Pos);
-    if (t.Type) return ArrayPut(*base, Indices(ix), ConvertElement(*t.Type, std::move(value)));
-    TTypeKind element = TypeOf(*t.Base).Kind == TTypeKind::Array ? TypeOf(*t.Base).Element : TTypeKind::Variant;
-    ArrayPut(*base, Indices(ix), element == TTypeKind::Variant ? value : ConvertTo(element, value));
+    const TTypeRef& arrayType = TypeOf(*t.Base);
+    const bool shared = IsDynamicArray(arrayType);
+    if (t.Type) return ArrayPut(*base, Indices(ix), ConvertElement(*t.Type, std::move(value)), shared);
+    TTypeKind element = arrayType.Kind == TTypeKind::Array ? arrayType.Element : TTypeKind::Variant;
+    ArrayPut(*base, Indices(ix), element == TTypeKind::Variant ? value : ConvertTo(element, value), shared);
 }
 
 Variant TInterpreter::ConvertElement(const TTypeRef& type, Variant&& value) {
@@ -1382,9 +1392,14 @@ Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
     const TatClass* cls = found.Class;
     if (found.Method) {
         const TScriptMethodInfo& m = *found.Method;
-        int given = static_cast<int>(e.Args.size());
-        if (given > m.ArgCount || given < (m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount))
-            RuntimeError("Wrong number of arguments for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
+        // The same texts as the compile-time check of early-bound calls.
+        const int given = static_cast<int>(e.Args.size()), least = m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount;
+        if (given < least)
+            RuntimeError("Not enough actual parameters for method '" + m.Name + "'. Expected " +
+                             std::to_string(least) + " parameters",
+                         e.Pos);
+        if (given > m.ArgCount)
+            RuntimeError("Too many parameters for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
                              " parameters",
                          e.Pos);
         return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);

@@ -17,12 +17,13 @@ struct TKeyword {
 };
 
 constexpr TKeyword kKeywords[] = {
-    {"and", TTok::kwAnd},         {"array", TTok::kwArray},     {"begin", TTok::kwBegin},
+    {"and", TTok::kwAnd},         {"array", TTok::kwArray},     {"as", TTok::kwAs},
+    {"begin", TTok::kwBegin},
     {"case", TTok::kwCase},       {"const", TTok::kwConst},     {"div", TTok::kwDiv},
     {"do", TTok::kwDo},           {"downto", TTok::kwDownto},   {"else", TTok::kwElse},
     {"end", TTok::kwEnd},         {"except", TTok::kwExcept},   {"finally", TTok::kwFinally},
     {"for", TTok::kwFor},         {"function", TTok::kwFunction}, {"if", TTok::kwIf},
-    {"imports", TTok::kwImports}, {"in", TTok::kwIn},           {"mod", TTok::kwMod},         {"nil", TTok::kwNil},
+    {"imports", TTok::kwImports}, {"in", TTok::kwIn},           {"is", TTok::kwIs},           {"mod", TTok::kwMod},         {"nil", TTok::kwNil},
     {"not", TTok::kwNot},         {"of", TTok::kwOf},           {"or", TTok::kwOr},
     {"procedure", TTok::kwProcedure}, {"program", TTok::kwProgram}, {"raise", TTok::kwRaise},
     {"repeat", TTok::kwRepeat},   {"shl", TTok::kwShl},         {"shr", TTok::kwShr},

@@ -24,8 +24,8 @@ enum class TTok : uint8_t {
     Plus, Minus, Star, Slash, Eq, NotEq, Less, LessEq, Greater, GreaterEq, LParen, RParen, LBracket, RBracket,
     Comma, Semicolon, Colon, Assign, Dot, DotDot, Caret, At,
     // keywords
-    kwAnd, kwArray, kwBegin, kwCase, kwConst, kwDiv, kwDo, kwDownto, kwElse, kwEnd, kwExcept, kwFinally, kwFor,
-    kwFunction, kwIf, kwImports, kwIn, kwMod, kwNil, kwNot, kwOf, kwOr, kwProcedure, kwProgram, kwRaise, kwRepeat,
+    kwAnd, kwArray, kwAs, kwBegin, kwCase, kwConst, kwDiv, kwDo, kwDownto, kwElse, kwEnd, kwExcept, kwFinally, kwFor,
+    kwFunction, kwIf, kwImports, kwIn, kwIs, kwMod, kwNil, kwNot, kwOf, kwOr, kwProcedure, kwProgram, kwRaise, kwRepeat,
     kwShl, kwShr, kwThen, kwTo, kwTry, kwType, kwUntil, kwUses, kwVar, kwWhile, kwWith, kwXor,
 };
 

@@ -465,19 +465,29 @@ private:
                     return s;
                 }
             }
-            PExpr target = ParseDesignator();
-            if (Accept(TTok::Assign)) {
-                PStmt s = Make(TStmtKind::Assign, pos);
-                s->Target = std::move(target);
-                s->Value = ParseExpr();
-                return s;
-            }
-            PStmt s = Make(TStmtKind::Call, pos);
-            s->Value = std::move(target);
-            return s;
+            return AssignOrCall(ParseDesignator(), pos);
+        }
+        case TTok::LParen: {
+            // (x as T).Member: a member of a parenthesised object.
+            PExpr target = ParseFactor();
+            if (target->Kind != TExprKind::Member) Unexpected("Statement");
+            return AssignOrCall(std::move(target), pos);
         }
         default: Unexpected("Statement");
         }
+    }
+
+    // `target := value` or the call `target`.
+    PStmt AssignOrCall(PExpr target, TSourcePos pos) {
+        if (Accept(TTok::Assign)) {
+            PStmt s = Make(TStmtKind::Assign, pos);
+            s->Target = std::move(target);
+            s->Value = ParseExpr();
+            return s;
+        }
+        PStmt s = Make(TStmtKind::Call, pos);
+        s->Value = std::move(target);
+        return s;
     }
 
     PStmt ParseCase() {
@@ -590,11 +600,26 @@ private:
     PExpr ParseExpr() {
         TNest nest(*this);
         PExpr left = ParseSimple();
-        while (IsRelational(Cur().Kind) || Is(TTok::kwIn)) {
+        while (IsRelational(Cur().Kind) || Is(TTok::kwIn) || Is(TTok::kwIs)) {
             const TToken& op = Next();
-            left = Combine(TExprKind::Binary, op.Kind, op.Pos, std::move(left), ParseSimple());
+            if (op.Kind == TTok::kwIs)
+                left = ClassTest(op, std::move(left), ParseSimple());
+            else
+                left = Combine(TExprKind::Binary, op.Kind, op.Pos, std::move(left), ParseSimple());
         }
         return left;
+    }
+
+    // `x is T` and `x as T` call the run time's routines "is" and "as" (names no script can write) with the
+    // object and the class.
+    PExpr ClassTest(const TToken& op, PExpr object, PExpr cls) {
+        PExpr call = MakeExpr(TExprKind::Call, op.Pos);
+        call->HasArgs = true;
+        call->Base = MakeExpr(TExprKind::Name, op.Pos);
+        call->Base->Text = op.Kind == TTok::kwIs ? "is" : "as";
+        call->Args.push_back(std::move(object));
+        call->Args.push_back(std::move(cls));
+        return call;
     }
 
     PExpr ParseSimple() {
@@ -608,9 +633,12 @@ private:
 
     PExpr ParseTerm() {
         PExpr left = ParseFactor();
-        while (IsMultiplicative(Cur().Kind)) {
+        while (IsMultiplicative(Cur().Kind) || Is(TTok::kwAs)) {
             const TToken& op = Next();
-            left = Combine(TExprKind::Binary, op.Kind, op.Pos, std::move(left), ParseFactor());
+            if (op.Kind == TTok::kwAs)
+                left = ClassTest(op, std::move(left), ParseFactor());
+            else
+                left = Combine(TExprKind::Binary, op.Kind, op.Pos, std::move(left), ParseFactor());
         }
         return left;
     }
@@ -650,6 +678,7 @@ private:
             Next();
             PExpr e = ParseExpr();
             Expect(TTok::RParen);
+            if (Is(TTok::Dot)) return ParseSuffixes(std::move(e));
             return e;
         }
         case TTok::LBracket: {
@@ -695,8 +724,10 @@ private:
     }
 
     // Name { .Name | [indices] | (arguments) }
-    PExpr ParseDesignator() {
-        PExpr e = NameExpr(ExpectIdent());
+    PExpr ParseDesignator() { return ParseSuffixes(NameExpr(ExpectIdent())); }
+
+    // Members, indexes and calls after a name or a parenthesised object ((x as T).Member).
+    PExpr ParseSuffixes(PExpr e) {
         for (;;) {
             if (Is(TTok::Dot)) {
                 Next();

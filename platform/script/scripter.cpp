@@ -9,6 +9,7 @@
 #include "platform/script/parser.h"
 #include "platform/script/resolver.h"
 #include "platform/script/script_errors.h"
+#include "rtl/component.h"
 #include "rtl/main_queue.h"
 #include "rtl/object.h"
 
@@ -90,8 +91,13 @@ TBinding* TatPascalScripter::FindLibraryName(const std::string& lower) const {
 const TatClass* TatPascalScripter::FindClassOf(TClass cls) const {
     // The nearest ancestor with an entry in this scripter or a library in scope (the latest first, as names
     // resolve); only when none has one, any loaded library's. So where two libraries bind one class, a
-    // script gets the one it named, whichever library the process loaded first.
+    // script gets the one it named, whichever library the process loaded first. The roots every class
+    // descends from (TObject, TComponent) answer only for a class no loaded library binds nearer.
+    const TClass roots[] = {TObject::StaticClass(), TComponent::StaticClass()};
     for (TClass c = cls; c; c = c->ClassParent) {
+        const bool root = c != cls && std::find(std::begin(roots), std::end(roots), c) != std::end(roots);
+        if (root)
+            if (const TatClass* nearer = FindScripterClass(cls); nearer && nearer->RtlClass() != c) return nearer;
         for (const auto& own : FClasses)
             if (own->RtlClass() == c) return own.get();
         for (const auto* list : {&FUsedLibraries, &FImportedLibraries, &FHostLibraries})

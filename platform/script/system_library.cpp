@@ -20,7 +20,28 @@ namespace zf {
 
 using namespace rtlib;
 
+namespace {
+
+// The object's class or one of its ancestors has the name (the engine gives a class as its name).
+bool ObjectIsA(TObject* obj, const std::string& className) {
+    for (TClass c = obj ? obj->ClassType() : nullptr; c; c = c->ClassParent)
+        if (SameText(c->ClassName, className)) return true;
+    return false;
+}
+
+} // namespace
+
 void InitSystemLibrary(TatLibrary& lib) {
+    // The root class: scripts declare variables of it, make plain objects, and test and cast against it.
+    TatClass* root = lib.BindClass("TObject", nullptr, TObject::StaticClass());
+    root->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(new TObject)); });
+    // The operators is and as; nil is no instance of any class, and casts to every class.
+    Fn(lib, "is", 2, [](VM& vm) { vm.SetResult(ObjectIsA(VarToObject(vm.ArgValue(0)), Str(vm, 1))); });
+    Fn(lib, "as", 2, [](VM& vm) {
+        TObject* obj = VarToObject(vm.ArgValue(0));
+        if (obj && !ObjectIsA(obj, Str(vm, 1))) throw EInvalidCast("Invalid type cast");
+        vm.SetResult(VarFromObject(obj));
+    });
     Fn(lib, "Copy", 3, [](VM& vm) {
         if (VarIsArray(vm.ArgValue(0)))
             return vm.SetResult(script::ArrayCopy(vm.ArgValue(0), Has(vm, 1) ? I64(vm, 1) : 0, Has(vm, 2) ? I64(vm, 2) : INT64_MAX));

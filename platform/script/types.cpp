@@ -170,8 +170,19 @@ Variant DefaultValue(const TTypeRef& type) {
     }
 }
 
+namespace {
+
+// nil given to a dynamic array: the empty array, as SetLength(a, 0) leaves it.
+inline bool NilForArray(const TTypeRef& type, const Variant& value) {
+    return type.Kind == TTypeKind::Array && !type.Static && value.VType() == varInt64 && value.AsInt64() == 0;
+}
+
+} // namespace
+
 void StoreTyped(Variant& target, const TTypeRef& type, const Variant& value) {
-    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array || type.Kind == TTypeKind::Object ||
+    if (NilForArray(type, value))
+        target = Variant();
+    else if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array || type.Kind == TTypeKind::Object ||
         type.Kind == TTypeKind::Record || type.Kind == TTypeKind::Set ||
         (value.VType() == StoredVarType(type.Kind) && type.Kind != TTypeKind::Char))
         target = value;
@@ -180,7 +191,9 @@ void StoreTyped(Variant& target, const TTypeRef& type, const Variant& value) {
 }
 
 void StoreTyped(Variant& target, const TTypeRef& type, Variant&& value) {
-    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array || type.Kind == TTypeKind::Object ||
+    if (NilForArray(type, value))
+        target = Variant();
+    else if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array || type.Kind == TTypeKind::Object ||
         type.Kind == TTypeKind::Record || type.Kind == TTypeKind::Set ||
         (value.VType() == StoredVarType(type.Kind) && type.Kind != TTypeKind::Char))
         target = std::move(value);

@@ -46,6 +46,7 @@ void BindSceneMethods(TatClass* c) {
     MainThreadOnly(Method<&S::BeginDrag>(c, "BeginDrag"));
     MainThreadOnly(Method<&S::BeginResize>(c, "BeginResize"));
     MainThreadOnly(Method<&S::AddUpdateRect>(c, "AddUpdateRect"));
+    MainThreadOnly(Method(c, "OpenDesignPopup", [](S* self) { self->OpenDesignPopup(); }));
     MainThreadOnly(Method(c, "InsertObject", &InsertNamed));
     MainThreadOnly(Method<&S::GetMousePos>(c, "GetMousePos"));
     MainThreadOnly(Method<&S::EmbeddedMouseDown>(c, "EmbeddedMouseDown"));
@@ -115,7 +116,20 @@ void BindPopup(TatClass* c) {
     MainThreadOnly(Method<&P::PopupModal>(c, "PopupModal"));
     MainThreadOnly(Method<&P::Popup>(c, "Popup"));
     MainThreadOnly(Method<&P::ClosePopup>(c, "ClosePopup"));
+    MainThreadOnly(Property<&P::IsAutoClosing>(c, "IsAutoClosing"));
     MainThreadOnly(Property<&P::ModalResult, &P::SetModalResult>(c, "ModalResult"));
+    // vxPlacementSceneNew (a window of its own) or vxPlacementSceneTarget (inside its target's scene); an open
+    // popup keeps the one it opened in.
+    MainThreadOnly(c->BindProperty(
+        "PlacementScene", [](TObject* o) { return Variant(static_cast<int32_t>(static_cast<P*>(o)->PopupMode())); },
+        [](TObject* o, const Variant& v) {
+            auto* popup = static_cast<P*>(o);
+            const int32_t mode = ValueAsInteger(v);
+            if (mode != 0 && mode != 1) RaiseScriptError("PlacementScene is vxPlacementSceneNew or vxPlacementSceneTarget");
+            if (popup->IsOpen() && mode != popup->PopupMode())
+                RaiseScriptError("An open popup keeps the scene it opened in");
+            popup->SetPopupMode(mode);
+        }));
     MainThreadOnly(Property<&P::PlacementShift>(c, "Shift"));
     MainThreadOnly(Property<&P::PopupScene>(c, "PopupScene"));
     MainThreadOnly(Property<&P::PopupForm>(c, "PopupForm"));

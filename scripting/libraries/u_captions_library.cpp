@@ -3,6 +3,7 @@
 
 #include "layout/collage/image_caption.h"
 #include "layout/collage/positioned_object.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/library.h"
 #include "scripting/libraries/model_binding_kit.h"
 #include "scripting/libraries/program_libraries.h"
@@ -27,6 +28,15 @@ void SetUpOnly(TatClass* cls, bool tearDown) {
         cls->BindMethod("BeforeDestruction", 0, false,
                         [](VM&) { RaiseScriptError("BeforeDestruction runs only when the object is freed"); });
 }
+
+// A caption's text to expand reaches the routine as a value: what the routine assigns to it stays there.
+struct TatuCaptionsDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatuCaptionsDispatcher";
+    static void RunRoutine(const TScriptRoutineRef& routine, TObject* sender, std::string& text) {
+        std::vector<Variant> args{VarFromObject(sender), Variant::FromText(text, varOleStr)};
+        routine.RunRoutineWithArgs(args);
+    }
+};
 
 void Init(TatLibrary& lib) {
     LoadScripterLibrary("DBXOM");
@@ -56,6 +66,8 @@ void Init(TatLibrary& lib) {
     BindItems<TImageCaptions, TImageCaption>(captions);
 
     SetUpOnly(BindUnder(lib, "TImageCaptionModel", TImageCaptionModel::StaticClass()), true);
+    // The collage's parse event has the same signature: this one serves it only while nothing else does.
+    BindSharedEventType<TCaptionParseEvent, TatuCaptionsDispatcher>(lib, "TCaptionParseTextEvent");
 
     EnumConstants(lib, {"bsRounded", "bsRectangle", "bsEllipse", "bsNone"});
     EnumConstants(lib, {"olUpperLeft", "olLowerLeft", "olUpperRight", "olLowerRight", "olCentered", "olUpperCentered",

@@ -7,6 +7,8 @@
 #include "framework/filer.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/monitors.h"
+#include "rtl/exceptions.h"
+#include "rtl/main_queue.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/published.h"
 #include "vector/core/bounds.h"
@@ -181,7 +183,33 @@ void TvxPopup::SetPlacementTarget(TvxVisualObject* Value) {
 
 void TvxPopup::SetStaysOpen(bool Value) {
     FStaysOpen = Value;
+    FIsAutoClosing = FIsOpen && !Value;
     if (!Value) AddOnce(NotStayingPopups(), this);
+}
+
+void TvxPopup::WindowDeactivated() {
+    if (!FIsAutoClosing || !FPopupForm) return;
+    // The focus may have gone to another popup's window (a popup opened from this one): that one keeps it.
+    const int64_t self = ObjectHandle(this);
+    ForceQueue(
+        [self] {
+            TvxPopup* popup = nullptr;
+            try {
+                popup = static_cast<TvxPopup*>(ObjectFromHandle(self));
+            } catch (const EInvalidCast&) {
+                return;
+            }
+            if (!popup || !popup->FIsAutoClosing || !popup->FPopupForm || popup->FPopupForm->Active()) return;
+            if (auto* open = OpenPopups())
+                for (TvxVisualObject* entry : *open)
+                    if (auto* other = dynamic_cast<TvxPopup*>(entry); other && other->FPopupForm && other->FPopupForm->Active())
+                        return;
+            if (popup->FPopupForm->CloseAllPopupsOnDeactivate)
+                CloseOpenPopups();
+            else
+                popup->ClosePopup();
+        },
+        this);
 }
 
 void TvxPopup::SetStyle(TvxResources* Value) {
@@ -254,6 +282,7 @@ void TvxPopup::Popup() {
         FPopupForm->Popup = this;
         FPopupForm->Closing = false;
         FPopupForm->CloseAllPopupsOnDeactivate = FCloseAllPopupsOnDeactivate;
+        FPopupForm->OnDeactivate = [this](TObject*) { WindowDeactivated(); };
         TvxResources* style = FStyle ? FStyle : (FScene ? FScene->GetStyle() : nullptr);
         FPopupScene = Create<TvxScene>(FPopupForm);
         FPopupScene->SetTransparency(true);
@@ -306,6 +335,7 @@ void TvxPopup::Popup() {
         open->push_back(this);
     if (!FStaysOpen) AddOnce(NotStayingPopups(), this);
     FIsOpen = true;
+    FIsAutoClosing = !FStaysOpen;
     StartTriggerAnimation(this, "IsOpen");
     ApplyTriggerEffect(this, "IsOpen");
     if (FPopupMode == 0 && FDragWithParent && FStaysOpen) {
@@ -417,6 +447,7 @@ void TvxPopup::ClosePopup() {
     const bool destroying = IsDestroying() || ComponentState().Contains(csDestroying);
     try {
         FIsOpen = false;
+        FIsAutoClosing = false;
         if (!destroying) {
             StartTriggerAnimation(this, "IsOpen");
             ApplyTriggerEffect(this, "IsOpen");
@@ -427,6 +458,7 @@ void TvxPopup::ClosePopup() {
             TvxPopupForm* form = FPopupForm;
             scene->RemoveObject(this);
             SetNewScene(nullptr);
+            if (form) form->OnDeactivate = nullptr;
             if (form && !form->Closing) {
                 form->Hide();
                 form->Popup = nullptr;

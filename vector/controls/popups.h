@@ -93,6 +93,10 @@ public:
     void SetDragWithParent(bool Value) { FDragWithParent = Value; }
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int Value);
+    // While open and not staying open, the popup closes itself once it loses the pointer (a press outside
+    // it) or the focus (its own window deactivated for one that is no popup's): with
+    // CloseAllPopupsOnDeactivate every popup that does not stay open closes with it.
+    bool IsAutoClosing() const { return FIsAutoClosing; }
     // 0: its own window (the default); 1: inside its scene.
     int PopupMode() const { return FPopupMode; }
     void SetPopupMode(int Value) { FPopupMode = Value; }
@@ -116,6 +120,8 @@ protected:
     // The window's size from the popup's size and absolute scale.
     void SizeWindow();
     void LeaveLists();
+    // Its own window went inactive: closes unless a popup's window is the active one now.
+    void WindowDeactivated();
 
     bool FIsOpen = false;
     float FHorizontalOffset = 0;
@@ -144,6 +150,7 @@ protected:
     TvxObject* FSavedFocused = nullptr;
     bool FModalLoop = false;
     bool FClosing = false;
+    bool FIsAutoClosing = false;
 };
 
 class TvxPopupItem : public TvxControl {

@@ -161,6 +161,31 @@ TEST_F(Transformations, SamplersAndErrors) {
     }
 }
 
+// A sampler or transformation freed by its owner reads nil where it was given, and is never reached.
+TEST_F(Transformations, FreedSamplersAndTransformationsAreForgotten) {
+    auto* recorder = new TRecordingSampler;
+    auto* shift = Create<TvxAffineTransformation>();
+    shift->Translate(2, 0);
+    Owned<TvxTransformationSampler> s = MakeOwned<TvxTransformationSampler>(recorder, shift);
+    Owned<TvxRegularRasterizer> regular = MakeOwned<TvxRegularRasterizer>();
+    regular->SetSampler(s.get());
+    s->PrepareSampling();
+    s->GetSampleFloat(3, 4);
+    EXPECT_FLOAT_EQ(recorder->LastX, 1);
+    shift->Free();
+    EXPECT_EQ(s->Transformation(), nullptr);
+    s->GetSampleFloat(3, 4); // straight through
+    EXPECT_FLOAT_EQ(recorder->LastX, 3);
+    recorder->Free();
+    EXPECT_EQ(s->Sampler(), nullptr);
+    EXPECT_THROW(s->GetSampleInt(0, 0), ESamplerException);
+    s.reset();
+    EXPECT_EQ(regular->Sampler(), nullptr);
+    Owned<TvxBitmap> dst = MakeOwned<TvxBitmap>(3, 2);
+    regular->Rasterize(dst.get(), dst->BoundsRect());
+    EXPECT_EQ(dst->Pixels(0, 0), 0u);
+}
+
 TEST_F(Transformations, Rasterizers) {
     Owned<TvxBitmap> dst = MakeOwned<TvxBitmap>(5, 3);
     TRecordingSampler recorder;

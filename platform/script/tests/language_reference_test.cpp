@@ -209,6 +209,8 @@ TEST(LanguageReference, DynamicAndStaticArrays) {
          "Show(sum); Show(Length(a)); SetLength(a, 2); Show(Length(a)); Show(a[1]); SetLength(a, 4); Show(a[3]);"},
         {"static", "var a: array[1..3] of Integer; i: Integer;",
          "for i := 1 to 3 do a[i] := i * 10; Show(a[2]); Show(Low(a)); Show(High(a)); Show(Length(a));"},
+        {"static arrays are values", "var a, b: array[0..1] of Integer;",
+         "a[0] := 1; b := a; b[0] := 2; Show(a[0]); Show(b[0]);"},
     });
 }
 

@@ -413,6 +413,50 @@ begin
   SetLength(s, 2); s[0] := 'p'; s[1] := 'q'; s := Copy(s, 1); WriteLn(Length(s), s[0]);
   WriteLn(Copy('hello', 2, 3), ' ', Copy('hello', 3), ' ', MaxInt, ' ', MaxInt + 1);
 end.)"},
+    // A dynamic array is a reference: assignments and value parameters share it; Copy makes a new one, and
+    // SetLength of a shared one gives the variable an array of its own.
+    {"array-references", R"(program refs;
+type TInts = array of Integer;
+var a, b, c: TInts; m: array of TInts;
+procedure Poke(x: TInts); begin x[0] := 42; end;
+procedure Grow(x: TInts); begin SetLength(x, 4); x[1] := 13; end;
+procedure Make(var x: TInts); begin SetLength(x, 1); x[0] := 3; end;
+function Twice(const x: TInts): TInts;
+var i: Integer;
+begin
+  Result := Copy(x);
+  for i := 0 to High(x) do Result[i] := x[i] * 2;
+end;
+begin
+  SetLength(a, 3); a[0] := 1; b := a; b[0] := 7; WriteLn(a[0], ' ', Length(b)); a[2] := 9; WriteLn(b[2]);
+  c := Copy(a); c[0] := 5; WriteLn(a[0], ' ', c[0]);
+  b := Copy(a, 1, 2); b[0] := 4; WriteLn(a[1], ' ', Length(b));
+  b := a; SetLength(b, 5); b[1] := 8; WriteLn(a[1], ' ', Length(a), ' ', b[0]);
+  Poke(a); WriteLn(a[0]); Grow(a); WriteLn(a[1], ' ', Length(a));
+  Make(c); WriteLn(c[0], ' ', Length(c)); b := Twice(a); WriteLn(b[0], ' ', a[0]);
+  b := a; a := nil; WriteLn(Length(a), ' ', Length(b), ' ', b[0]);
+  SetLength(m, 2); SetLength(m[0], 2); m[1] := m[0]; m[1][1] := 6; WriteLn(m[0][1]);
+end.)"},
+    // TObject is a class a script names: its variables, plain objects, and is and as against it and the
+    // library's classes (nil is no instance, and casts to any class).
+    {"tobject", R"(program objs;
+uses SysUtils, Classes;
+var o, p: TObject; l: TStringList;
+begin
+  o := nil; WriteLn(Assigned(o), ' ', o is TObject);
+  o := TObject.Create; WriteLn(Assigned(o), ' ', o.ClassName, ' ', o is TObject);
+  l := TStringList.Create; p := l; WriteLn(p is TObject, ' ', p is TStringList, ' ', (p as TObject).ClassName);
+  WriteLn(o is TStringList, ' ', l is TObject, ' ', not (o is TStrings), ' ', p is TStrings);
+  (p as TStringList).Add('x'); WriteLn((p as TStrings).Count);
+  try
+    WriteLn((o as TStringList).Count);
+  except
+    on E: Exception do WriteLn(E.ClassName, ': ', E.Message);
+  end;
+  p := nil; WriteLn(Assigned(p as TStringList));
+  p := o; WriteLn(p = o, ' ', p <> l);
+  o.Free; l.Free;
+end.)"},
     {"halt", R"(program h;
 uses SysUtils;
 

@@ -46,15 +46,17 @@ begin
   WriteLn(P.CountItems); WriteLn(P.Items[5] = nil); WriteLn(P.ItemClass);
   P.Selected := P.Items[1]; WriteLn(P.Selected.ColorName);
   P.RemoveObject(P.Items[1]); WriteLn(P.Selected = nil); WriteLn(P.CountItems);
-  F := False; O := P.ItemClassCreate('TvxMacPaletteItem', P, F); WriteLn(O = nil); WriteLn(F);
+  F := False; O := P.ItemClassCreate(P.ItemClass, P, F); WriteLn(O.ClassName); WriteLn(F);
+  WriteLn(P.CountItems); WriteLn(P.Items[1] = O); WriteLn(P.Items[1].ColorValue);
   F := False; O := P.ItemClassCreate('TvxRectangle', P, F);
   WriteLn(O.ClassName); WriteLn(F); WriteLn(P.CountItems);
 end.)");
-    // The card class is no class the kit can make by name: the palette makes its cards with AddItem. The
-    // member sets its flag either way, and a class the kit knows is made, though not as a card.
+    // The palette makes a light grey card of its own item class by name; another class the kit knows is
+    // made too, though not as a card. The member sets its flag either way.
     EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(int32_t(0xFFFF0000)), "TRUE", "-1", "-1", "00FF00",
-                                               "TRUE", "2", "TRUE", "TvxMacPaletteItem", "Blue", "TRUE", "1", "TRUE",
-                                               "TRUE", "TvxRectangle", "TRUE", "1"}));
+                                               "TRUE", "2", "TRUE", "TvxMacPaletteItem", "Blue", "TRUE", "1",
+                                               "TvxMacPaletteItem", "TRUE", "2", "TRUE", "E0E0E0", "TvxRectangle",
+                                               "TRUE", "2"}));
     EXPECT_EQ(palette->Items(0)->Color(), 0xFF00FF00u);
     EXPECT_EQ(palette->Items(0)->LinkedObject(), link.get());
     EXPECT_EQ(palette->Selected(), nullptr);

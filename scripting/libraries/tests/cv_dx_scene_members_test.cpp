@@ -88,7 +88,7 @@ begin
 end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(int(vxLayerFX)), "TvxBalloonPreset",
                                                ActionText(vxLayerBevelAngle), ActionText(vxLayerBevelSize),
-                                               ActionText(vxLayerBevelSize), std::to_string(int(vxLayerBevel)),
+                                               ActionText(vxLayerBevelSize), std::to_string(int(vxLayerBevelSize)),
                                                "1", "-1", "TRUE", "-1", "TRUE",
                                                "FALSE"}));
     // The list's presets are its owner's, a copy of the script's among them (ASan reports a second free).

@@ -442,16 +442,16 @@ TEST(DxVxcoreScope, TalliesMatchTheKitsLists) {
 // methods, 21 marks, 53 classes with no members of their own; its class lists add up to 271 properties). Here
 // the kit's transform is bound under its own name beside TvxRadialTransform, which then has no members of its
 // own (one class more, one bare class more); the timer's and the hot spot's BeforeDestruction are registered
-// (refused when called, as every such member), the scene's OpenDesignPopup and the popup's IsAutoClosing and
-// PlacementScene are left out, and the scene's Parent is added so a script can place a scene on a form.
+// (refused when called, as every such member), and the scene's Parent is added so a script can place a scene
+// on a form.
 TEST(DxVxcoreScope, TheWholeLibraryMatchesTheKitsCounts) {
     TTally kit = TallyOf("dx_vxcore");
     const TatLibrary* lib = LoadScripterLibrary("dx_vxcore");
     EXPECT_EQ(lib->Classes().front()->Name(), "TvxStorageItem");
     EXPECT_EQ(lib->Classes().back()->Name(), "TvxMitchelInterpolation");
     EXPECT_EQ(kit.Classes, 267 + 1);
-    EXPECT_EQ(kit.Methods, 1029 + 2 - 1);
-    EXPECT_EQ(kit.Properties, 271 - 2 + 1);
+    EXPECT_EQ(kit.Methods, 1029 + 2);
+    EXPECT_EQ(kit.Properties, 271 + 1);
     EXPECT_EQ(kit.MethodMarks, 21);
     EXPECT_EQ(kit.Bare, 53 + 1);
 }

@@ -2,6 +2,9 @@
 // the screen is its off-screen render, and a popup in its own window runs modally.
 #include <gtest/gtest.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -170,6 +173,51 @@ TEST_F(ControlsWindowTest, NonVectorControlsComeToTheFrontOverTheScene) {
     testkit::MustRunTool("xdotool mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y) + " click 1");
     EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }));
     layout->SetNonVXControl(nullptr);
+}
+
+// A popup that does not stay open closes itself when its window loses the focus to a window that is no
+// popup's, or when the pointer is pressed outside it; one that stays open does neither.
+TEST_F(ControlsWindowTest, APopupThatDoesNotStayOpenClosesWhenItLosesTheFocusOrThePointer) {
+    auto windowId = [](TCustomForm* f) { return std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(f->Handle()))); };
+    auto* popup = Create<TvxPopup>(g.Root);
+    g.Root->AddObject(popup);
+    popup->SetWidth(80);
+    popup->SetHeight(40);
+    popup->SetPlacementTarget(g.Button);
+    struct Case {
+        const char* Name;
+        bool StaysOpen;
+        bool ByFocus; // else a press on the owner's scene
+    } cases[] = {{"focus to the owner", false, true}, {"press outside", false, false}, {"staying, focus", true, true},
+                 {"staying, press", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        popup->SetStaysOpen(c.StaysOpen);
+        EXPECT_FALSE(popup->IsAutoClosing()) << "closed";
+        popup->Popup();
+        ASSERT_NE(popup->PopupForm(), nullptr);
+        EXPECT_EQ(popup->IsAutoClosing(), !c.StaysOpen);
+        ASSERT_TRUE(PumpUntil([&] { return popup->PopupForm()->Showing(); }));
+        testkit::MustRunTool("xdotool windowfocus --sync " + windowId(popup->PopupForm()));
+        ASSERT_TRUE(PumpUntil([&] { return popup->PopupForm()->Active(); }));
+        if (c.ByFocus) {
+            testkit::MustRunTool("xdotool windowfocus --sync " + windowId(form));
+        } else {
+            const TvxPoint p = scene->LocalToScreen({300, 190});
+            testkit::MustRunTool("xdotool mousemove " + std::to_string(int(p.X)) + " " + std::to_string(int(p.Y)) +
+                                 " click 1");
+        }
+        if (c.StaysOpen) {
+            Pump(400);
+            EXPECT_TRUE(popup->IsOpen());
+            popup->ClosePopup();
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return !popup->IsOpen(); }, 5000));
+        }
+        EXPECT_FALSE(popup->IsAutoClosing());
+        EXPECT_EQ(popup->Parent(), g.Root) << "back in its scene";
+        Pump(50);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "library_script.h"
+#include "scripting/cv_scripter.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "transfer/net/tests/ftp_peer.h"
@@ -193,6 +194,103 @@ TEST(SMTPSendLibrary, MailWithReceiversAndAnAttachmentArrivesWhole) {
     EXPECT_NE(parsed.find("None\n0\n"), std::string::npos) << "no Bcc header, none injected: " << parsed;
     EXPECT_NE(parsed.find("See the attached picture."), std::string::npos) << parsed;
     EXPECT_NE(parsed.find("photo.jpg ffd8ff2070696374757265200001"), std::string::npos) << parsed;
+}
+
+// The lines a script writes in the program's own scripter.
+std::vector<std::string> ScripterLines(const std::string& source) {
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->SetSourceCode(source);
+    s->Execute();
+    return lines;
+}
+
+// The value of a request header in the loopback server's echo, "-" when the request had none.
+std::string EchoedHeader(const std::string& echo, const std::string& name) {
+    const std::string key = "[\"" + name + "\", \"";
+    size_t at = echo.find(key);
+    if (at == std::string::npos) return "-";
+    at += key.size();
+    return echo.substr(at, echo.find('"', at) - at);
+}
+
+TEST(HTTPSendLibrary, CookiesKeepAliveTimeoutAndStatus100ReachTheServer) {
+    testing::LoopbackServer server;
+    auto lines = ScripterLines(
+        "var h: TcvHTTPSend; m: TMemoryStream;\n"
+        "begin h := TcvHTTPSend.Create; m := TMemoryStream.Create;\n"
+        "  try\n"
+        "    h.GetURL('" + server.Url("/setcookie?flavour=plain") + "');\n"
+        "    WriteLn(h.Cookies.Text);\n"
+        "    h.Cookies.Add('extra=1');\n"
+        "    WriteLn(h.GetURL('" + server.Url("/echo") + "'));\n"
+        "    h.KeepAliveTimeout := 30; h.Status100 := True; m.WriteByte(65);\n"
+        "    WriteLn(h.PostURL('" + server.Url("/echo") + "', m));\n"
+        "    h.KeepAliveTimeout := 0; h.Status100 := False;\n"
+        "    WriteLn(h.PostURL('" + server.Url("/echo") + "', m));\n"
+        "    h.KeepAliveTimeout := 30; h.KeepAlive := False;\n"
+        "    WriteLn(h.GetURL('" + server.Url("/echo") + "'));\n"
+        "    WriteLn(IntToStr(h.KeepAliveTimeout) + ' ' + BoolToStr(h.Status100, True));\n"
+        "  finally m.Free; h.Free; end;\n"
+        "end.");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "flavour=plain\n");
+    const std::string cookie = EchoedHeader(lines[1], "Cookie");
+    EXPECT_NE(cookie.find("flavour=plain"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("extra=1"), std::string::npos) << cookie;
+    EXPECT_EQ(EchoedHeader(lines[1], "Keep-Alive"), "300") << "the default";
+    EXPECT_EQ(EchoedHeader(lines[1], "Expect"), "-");
+    EXPECT_EQ(EchoedHeader(lines[2], "Keep-Alive"), "30");
+    EXPECT_EQ(EchoedHeader(lines[2], "Expect"), "100-continue");
+    EXPECT_NE(lines[2].find("\"body\": \"41\""), std::string::npos) << "the body follows the question: " << lines[2];
+    EXPECT_EQ(EchoedHeader(lines[3], "Keep-Alive"), "-");
+    EXPECT_EQ(EchoedHeader(lines[3], "Expect"), "-");
+    EXPECT_EQ(EchoedHeader(lines[4], "Keep-Alive"), "-") << "no keep-alive asked of a connection that closes";
+    EXPECT_EQ(lines[5], "30 False");
+}
+
+TEST(SMTPSendLibrary, TheServersRepliesTellItsExtensionsSizeAndStatusCodes) {
+    struct TCase {
+        const char* Mode;
+        const char* SystemName;
+        std::vector<std::string> Lines;
+        const char* EhloName;
+    } cases[] = {
+        {"enhanced", "camera.example.org",
+         {"True", "True", "33554432", "True", "2 6 0", "False", "SIZE 33554432|8BITMIME|AUTH LOGIN PLAIN|ENHANCEDSTATUSCODES|HELP"},
+         "camera.example.org"},
+        {"final554", "[127.0.0.1]", {"False", "True", "33554432", "True", "0 0 0", "False", "SIZE 33554432|8BITMIME|AUTH LOGIN PLAIN|HELP"},
+         "[127.0.0.1]"},
+        // A name that would add a command line is refused before anything is sent.
+        {"", "bad\r\nRSET", {"raised", "False", "0", "False", "0 0 0", "False", ""}, nullptr},
+    };
+    for (const TCase& c : cases) {
+        testkit::TempDir sink;
+        testing::LoopbackServer server(sink.Path().string(), c.Mode, ZF_SMTP_SINK);
+        std::string name;
+        for (const char* p = c.SystemName; *p; ++p)
+            name += *p == '\r' ? std::string("' + #13 + '") : *p == '\n' ? std::string("' + #10 + '") : std::string(1, *p);
+        auto lines = ScripterLines(
+            "var m: TcvSMTPSend; caps: TStrings; i: Integer; all: string;\n"
+            "begin m := TcvSMTPSend.Create;\n"
+            "  try\n"
+            "    m.TargetHost := '127.0.0.1'; m.TargetPort := '" + std::to_string(server.Port()) + "';\n"
+            "    m.SystemName := '" + name + "';\n"
+            "    m.SetSender('me@example.org', ''); m.AddReceiver('to@example.org', ''); m.Body.Add('hello');\n"
+            "    try WriteLn(BoolToStr(m.Send, True)); except WriteLn('raised'); end;\n"
+            "    WriteLn(BoolToStr(m.ESMTP, True)); WriteLn(IntToStr(m.MaxSize)); WriteLn(BoolToStr(m.ESMTPSize, True));\n"
+            "    WriteLn(IntToStr(m.EnhCode1) + ' ' + IntToStr(m.EnhCode2) + ' ' + IntToStr(m.EnhCode3));\n"
+            "    WriteLn(BoolToStr(m.AuthDone, True));\n"
+            "    caps := m.ESMTPcap; all := '';\n"
+            "    for i := 0 to caps.Count - 1 do begin if i > 0 then all := all + '|'; all := all + caps[i]; end;\n"
+            "    caps.Free; WriteLn(all);\n"
+            "  finally m.Free; end;\n"
+            "end.");
+        EXPECT_EQ(lines, c.Lines) << c.Mode;
+        const std::string ehlo = fs::exists(sink.File("ehlo.log")) ? testkit::ReadFileBytes(sink.File("ehlo.log")) : "";
+        EXPECT_EQ(ehlo, c.EhloName ? std::string(c.EhloName) + "\n" : "") << c.Mode;
+    }
 }
 
 // Peers with certificates nobody trusts: the clients refuse them before a password or a request goes out.

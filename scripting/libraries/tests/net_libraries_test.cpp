@@ -3,6 +3,7 @@
 // mail that arrives whole at a sink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "library_script.h"
@@ -11,6 +12,7 @@
 #include "testkit/temp_dir.h"
 #include "transfer/net/tests/ftp_peer.h"
 #include "transfer/net/tests/loopback_server.h"
+#include "transfer/net/ftp_client.h"
 
 namespace zf {
 namespace {
@@ -291,6 +293,55 @@ TEST(SMTPSendLibrary, TheServersRepliesTellItsExtensionsSizeAndStatusCodes) {
         const std::string ehlo = fs::exists(sink.File("ehlo.log")) ? testkit::ReadFileBytes(sink.File("ehlo.log")) : "";
         EXPECT_EQ(ehlo, c.EhloName ? std::string(c.EhloName) + "\n" : "") << c.Mode;
     }
+}
+
+TEST(FTPSendLibrary, TheClientsLastListingAndWhetherItsLoginIsSecure) {
+    testing::FtpPeer peer(false);
+    std::filesystem::create_directory(peer.Root.Path() / "albums");
+    testkit::WriteFileBytes((peer.Root.Path() / "cover.jpg").string(), "1234567");
+    // A client of the program's that has listed the server's folder, as the folder chooser's does.
+    Owned<TcvFTPSend> listed = MakeOwned<TcvFTPSend>();
+    listed->SetHost("127.0.0.1");
+    listed->SetPort(peer.Port());
+    listed->SetUserName("user");
+    listed->SetPassword("secret");
+    listed->SetPlainPassword(true);
+    ASSERT_TRUE(listed->Connect());
+    ASSERT_TRUE(listed->ListDir(nullptr, "/", true));
+
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->BindGlobalObject("Listed", listed.get());
+    s->SetSourceCode(
+        "var l: TFTPList; i: Integer;\n"
+        "function Entry(r: TFTPListRec): string;\n"
+        "begin Result := r.FileName + ' ' + BoolToStr(r.Directory, True) + ' ' + r.Permission;\n"
+        "  if not r.Directory then Result := Result + ' ' + IntToStr(r.FileSize);\n"
+        "end;\n"
+        "begin\n"
+        "  l := Listed.FtpList;\n"
+        "  WriteLn(IntToStr(l.Count) + ' ' + IntToStr(l.Lines.Count));\n"
+        "  for i := 0 to l.Count - 1 do WriteLn(Entry(l.Items[i]));\n"
+        "  WriteLn(BoolToStr(Listed.IsTLS, True));\n"
+        "  try l.Free; except on E: Exception do WriteLn(E.Message); end;\n"
+        "  WriteLn(l.Items[2].FileName);\n"
+        "end.");
+    std::string error;
+    try {
+        s->Execute();
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    EXPECT_NE(error.find("List index out of bounds (2)"), std::string::npos) << error;
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "2 2");
+    std::vector<std::string> entries(lines.begin() + 1, lines.begin() + 3);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"albums True rwxr-xr-x", "cover.jpg False rw-r--r-- 7"}));
+    EXPECT_EQ(lines[3], "False") << "a plain server";
+    EXPECT_NE(lines[4].find("Cannot free an object the script did not create"), std::string::npos) << lines[4];
+    EXPECT_EQ(listed->FtpList()->Count(), 2);
 }
 
 // Peers with certificates nobody trusts: the clients refuse them before a password or a request goes out.

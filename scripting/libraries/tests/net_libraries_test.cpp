@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "library_script.h"
+#include "platform/script/lexer.h"
+#include "platform/script/library.h"
+#include "scripting/libraries/program_libraries.h"
 #include "scripting/cv_scripter.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -342,6 +346,82 @@ TEST(FTPSendLibrary, TheClientsLastListingAndWhetherItsLoginIsSecure) {
     EXPECT_EQ(lines[3], "False") << "a plain server";
     EXPECT_NE(lines[4].find("Cannot free an object the script did not create"), std::string::npos) << lines[4];
     EXPECT_EQ(listed->FtpList()->Count(), 2);
+}
+
+// The clients' members as the libraries' tables list them: each one bound, or named here with why it has no
+// meaning on the transports used here.
+TEST(NetLibraries, EveryListedClientMemberIsBound) {
+    const std::string transfers = "transfers are not offered to scripts";
+    const std::string dataLink = "the transport negotiates each data connection itself";
+    const std::string firewall = "firewall logins: proxy modes other than direct refuse to log in";
+    const std::string tlsRule = "TLS follows the password rule (PlainPassword), data connections the control one's";
+    const std::map<std::string, std::string> noMeaning = {
+        {"TcvFTPSend.Sock", "the transport keeps its sockets to itself"},
+        {"TcvFTPSend.DSock", "the transport keeps its sockets to itself"},
+        {"TcvHTTPSend.Sock", "the transport keeps its sockets to itself"},
+        {"TcvSMTPSend.Sock", "the transport keeps its sockets to itself"},
+        {"TcvFTPSend.IPInterface", "the transport picks the local address"},
+        {"TcvSMTPSend.IPInterface", "the transport picks the local address"},
+        {"TcvFTPSend.FullResult", "the transport hands over the last reply only"},
+        {"TcvSMTPSend.FullResult", "the transport hands over the last reply only"},
+        {"TcvFTPSend.DataStream", transfers},
+        {"TcvFTPSend.DirectFile", transfers},
+        {"TcvFTPSend.DirectFileName", transfers},
+        {"TcvFTPSend.DataIP", dataLink},
+        {"TcvFTPSend.DataPort", dataLink},
+        {"TcvFTPSend.ForceDefaultPort", dataLink},
+        {"TcvFTPSend.ForceOldPort", dataLink},
+        {"TcvFTPSend.IsDataTLS", tlsRule},
+        {"TcvFTPSend.TLSonData", tlsRule},
+        {"TcvFTPSend.AutoTLS", tlsRule},
+        {"TcvFTPSend.FullSSL", tlsRule},
+        {"TcvFTPSend.FWHost", firewall},
+        {"TcvFTPSend.FWPort", firewall},
+        {"TcvFTPSend.FWUsername", firewall},
+        {"TcvFTPSend.FWPassword", firewall},
+        {"TcvFTPSend.FWMode", firewall},
+        {"TcvFTPSend.Account", "this system's transport loses its copy of the account at every login that sends one"},
+        {"TcvHTTPSend.OnStatus", "the socket library's status hook has no script event type"},
+        {"TcvHTTPSend.AddPortNumberToHost", "the transport writes the Host header itself"},
+    };
+    const struct {
+        const char* Library;
+        const char* Class;
+        std::vector<std::string> Members;
+    } tables[] = {
+        {"cvFTPSend", "TcvFTPSend",
+         {"AfterConstruction", "BeforeDestruction", "ChangeDir", "RetrieveCurrentDir", "MakeDir", "Login", "Connect",
+          "Disconnect", "Connected", "Passive", "Host", "Port", "TransferType", "ProxySettings", "Tag", "OnStatus",
+          "OnWork", "ResultCode", "ResultString", "FullResult", "Sock", "DSock", "DataStream", "DataIP", "DataPort",
+          "CanResume", "FtpList", "IsTLS", "IsDataTLS", "Account", "FWHost", "FWPort", "FWUsername", "FWPassword",
+          "FWMode", "DirectFile", "DirectFileName", "PassiveMode", "ForceDefaultPort", "ForceOldPort", "BinaryMode",
+          "AutoTLS", "FullSSL", "TLSonData", "TargetHost", "TargetPort", "IPInterface", "Timeout", "UserName",
+          "Password"}},
+        {"cvHTTPSend", "TcvHTTPSend",
+         {"Create", "AfterConstruction", "BeforeDestruction", "Clear", "EncodeURL", "DecodeURL", "GetURL",
+          "GetURLStream", "PutURL", "PostURL", "PostMultiFields", "ContentType", "CustomHeaders", "ProxySettings", "Tag",
+          "TagFloat", "HandleRedirects", "MaxRedirectLevels", "OnStatus", "OnWorkBegin", "OnWork", "OnWorkEnd",
+          "Headers", "Cookies", "Document", "ResultCode", "ResultString", "DownloadSize", "UploadSize", "Sock",
+          "RangeStart", "RangeEnd", "MimeType", "Protocol", "KeepAlive", "KeepAliveTimeout", "Status100", "ProxyHost",
+          "ProxyPort", "ProxyUser", "ProxyPass", "UserAgent", "AddPortNumberToHost", "TargetHost", "TargetPort",
+          "IPInterface", "Timeout", "UserName", "Password"}},
+        {"cvSMTPSend", "TcvSMTPSend",
+         {"ResultCode", "ResultString", "FullResult", "ESMTPcap", "ESMTP", "AuthDone", "ESMTPSize", "MaxSize",
+          "EnhCode1", "EnhCode2", "EnhCode3", "Sock", "SystemName", "AutoTLS", "FullSSL", "TargetHost", "TargetPort",
+          "IPInterface", "Timeout", "UserName", "Password"}},
+    };
+    RegisterProgramLibraries();
+    for (const auto& table : tables) {
+        const TatClass* cls = LoadScripterLibrary(table.Library)->FindClass(script::LowerName(table.Class));
+        ASSERT_NE(cls, nullptr) << table.Class;
+        for (const std::string& name : table.Members) {
+            const std::string lower = script::LowerName(name);
+            const bool bound = cls->FindMethod(lower) || cls->FindProperty(lower);
+            const bool without = noMeaning.count(std::string(table.Class) + "." + name) > 0;
+            EXPECT_TRUE(bound != without) << table.Class << "." << name << (bound ? " is bound and listed as without meaning"
+                                                                               : " is neither bound nor without meaning");
+        }
+    }
 }
 
 // Peers with certificates nobody trusts: the clients refuse them before a password or a request goes out.

@@ -3,7 +3,10 @@
 // script routine given as a macro's handler is what the macro expands to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/script/scripter.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -51,6 +54,45 @@ end.)");
     packet.BeforeDestruction();
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Subject '" + sidecar + "'"), "harbour, sunset\n");
     EXPECT_EQ(testkit::MustRunTool("exiv2 -q -K Xmp.dc.subject -Pv '" + sidecar + "'"), "harbour, sunset\n");
+}
+
+TEST_F(UXMPLibrary, TheDocumentIsAnElementTreeTheScriptOwns) {
+    const std::string sidecar = FDir.File("tagged.xmp");
+    testkit::MustRunTool("exiftool -q -o '" + sidecar + "' -XMP-dc:Subject=harbour -XMP-dc:Subject=sunset -XMP-xmp:Rating=3");
+    // xmllint's reading of the same file: the names on the way to the keywords.
+    ASSERT_EQ(testkit::MustRunTool("xmllint --xpath \"name(/*)\" '" + sidecar + "'"), "x:xmpmeta\n");
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->SetSourceCode(R"(uses uXMP;
+var X: TXMP; D, Again: TcvElement;
+procedure Dump(E: TcvElement; Indent: string);
+var i: Integer;
+begin
+  if (E.Name = 'rdf:li') or (E.Name = 'xmp:Rating') or (E.Name = 'rdf:Bag') or (E.Name = 'x:xmpmeta') then
+    WriteLn(Indent + E.Name + ' ' + VarToStr(E.Value));
+  for i := 0 to E.Count - 1 do Dump(E.Elements.Items[i], Indent);
+end;
+begin
+  X := TXMP.Create(False);
+  if X.XMLDocument = nil then WriteLn('empty');
+  WriteLn(X.LoadFromFile(')" + sidecar + R"('));
+  D := X.XMLDocument;
+  Dump(D, '');
+  D.Name := 'changed';
+  D.Elements.Clear;
+  Again := X.XMLDocument;
+  if Again <> D then WriteLn(Again.Name + ' ' + IntToStr(Again.Count));
+  D.Free;
+  Again.Free;
+  X.Free;
+end.)");
+    s->Execute();
+    // In document order; the copy's changes stay in the copy.
+    const std::vector<std::string> expected = {"empty", "TRUE", "x:xmpmeta ", "rdf:Bag ", "rdf:li harbour",
+                                               "rdf:li sunset", "xmp:Rating 3", "x:xmpmeta 1"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(testkit::MustRunTool("xmllint --xpath \"string((//*[local-name()='li'])[2])\" '" + sidecar + "'"), "sunset\n");
 }
 
 // The schema's macro items are a list a script reads (and cannot replace); they follow the schema.

@@ -69,6 +69,7 @@ void BindSchema(TatLibrary& lib) {
 
     using M = TMetaSchemaModel;
     TatClass* model = lib.BindClass("TMetaSchemaModel", bindlib::ClassOfLibrary("XOM", "TXOMModel"), M::StaticClass());
+    bindlib::BindSetUp(model);
     Method<&M::Initialize>(model, "Initialize");
     Method<&M::ResetAll>(model, "ResetAll");
     Method<&M::ResetEditStates>(model, "ResetEditStates");

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/script/lexer.h"
+#include "platform/script/library.h"
 #include "platform/script/scripter.h"
 #include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/model_script_run.h"
@@ -93,6 +95,63 @@ end.)");
                                                "rdf:li sunset", "xmp:Rating 3", "x:xmpmeta 1"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(testkit::MustRunTool("xmllint --xpath \"string((//*[local-name()='li'])[2])\" '" + sidecar + "'"), "sunset\n");
+}
+
+// The library's table, class by class: every member bound (published properties count).
+TEST(UXMPLibraryListing, EveryListedNameIsRegistered) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> classes = {
+        {"TMetaSchemaItemOccurence",
+         {"AfterConstruction", "BeforeDestruction", "FillFromDataSet", "PrepareSpecialTreatment", "PhotoCount", "Caption",
+          "XMP_Property", "XMP_Value", "SubOccurrences", "NumberValue"}},
+        {"TMetaSchemaItemOccurences", {"SortAndGroupByCaption", "Items"}},
+        {"TMetaSchemaItem",
+         {"AfterConstruction", "BeforeDestruction", "MappedParam", "_MappedParam", "Param", "OverrideParam", "PhotoCount",
+          "Occurrences", "ItemType", "Caption", "Description", "MetaProperty", "IsReadOnly", "IsEnabled",
+          "InCatalogTree", "ControlledVocabulary", "Visible", "Top", "Left", "Width", "Height", "MacroName",
+          "MacroDefinition", "RangeFrom", "RangeTo"}},
+        {"TMetaSchemaItems", {"FindParamCommand", "FindMetaProperty", "Items"}},
+        {"TMetaSchemaGroup",
+         {"AfterConstruction", "BeforeDestruction", "HasXMPContent", "GroupName", "Items", "Visible", "DefaultExpanded"}},
+        {"TMetaSchemaGroups", {"FindParamCommand", "FindMetaProperty", "Items"}},
+        {"TMetaSchemaModel",
+         {"AfterConstruction", "BeforeDestruction", "Initialize", "ResetAll", "ResetEditStates", "ResetMappedParams",
+          "FindParamCommand", "MapEditsToDesign", "MacroItems", "ExecuteBroadcastAfterLoad", "Groups", "FileName",
+          "ShowXMPAdvanced", "XMPAdvancedExpanded", "LabelsWidth"}},
+        {"TXMP",
+         {"Create", "AfterConstruction", "BeforeDestruction", "Reset", "IsValidXMP", "Load", "Save", "LoadFromImage",
+          "SaveToImage", "LoadFromFile", "SaveToFile", "LoadFromStrings", "SaveToStrings", "LoadFromResourceStream",
+          "SaveToResourceStream", "ImportFromFile", "ImportFromStrings", "ImportFromXMP", "ImportMeta", "ImportParams",
+          "InitializeFromTif", "InitializeFromTifFile", "PushToTif", "PostLoad", "XMLValueFromContent",
+          "ContentFromXMLValue", "AddPropertyToDesign", "AddParamToDesign", "QuickSetProperty", "QuickGetProperty",
+          "QuickRemoveProperty", "FindProperty", "FindModelProperty", "FindDesignProperty", "RemoveParamCommands",
+          "RemoveParam", "ChangeEditStateForFilled", "AddKeywords", "EnumKeywords", "RemoveTechnical",
+          "RemoveNonCascadable", "HasTechnical", "RemoveRecipe", "DeleteRecipe", "AddGPSStamp", "GetGPSStamp",
+          "SetGPSGMTStamp", "GetGPSGMTStamp", "RemoveGPS", "GEOReverseLookup", "PhotoDate", "PhotoDateOriginal",
+          "PhotoDateDigitized", "FileName", "XMPDesign", "XMLDocument", "HasXMP", "HasGPS", "HasRecipe", "Changed",
+          "AutoCheckIPTC", "AdditiveArrayMode", "HashKey", "StoredHashKey", "CleanRead",
+          "_MapFromIPTCOnlyWhenNoTechnical", "Text", "ReadUnknownSchemas", "Mapped", "KeepHistory",
+          "StorePreservedFileName"}},
+    };
+    RegisterProgramLibraries();
+    const TatLibrary* lib = LoadScripterLibrary("uXMP");
+    ASSERT_NE(lib, nullptr);
+    for (const auto& [className, members] : classes) {
+        const TatClass* cls = lib->FindClass(script::LowerName(className));
+        ASSERT_NE(cls, nullptr) << className;
+        for (const char* member : members) {
+            const std::string lower = script::LowerName(member);
+            EXPECT_TRUE(cls->FindMethod(lower) || cls->FindProperty(lower)) << className << "." << member;
+        }
+    }
+    for (const char* name : {"InitializeXMPModel", "FormatRationalToDecimal", "FormatRationalNormalized",
+                             "FormatNumberString", "DoInitialize", "MetaSchemaModelFile", "MetaSchemaEditFile",
+                             "EditorSchemaFolder", "LocalEditorSchemaFolder", "XMPModel", "MetaSchemaModel", "txusAll",
+                             "txusAddNew", "mitXMP", "mitMacro", "ParserVersion"})
+        EXPECT_NE(lib->Find(script::LowerName(name)), nullptr) << name;
+    // The set-up ran when the model was made: a script's call is refused, not run twice.
+    EXPECT_EQ(ScriptError("uses uXMP; var M: TMetaSchemaModel; begin M := TMetaSchemaModel.Create(nil);\n"
+                          "try M.AfterConstruction; finally M.Free; end; end."),
+              "AfterConstruction runs when the object is made");
 }
 
 // The schema's macro items are a list a script reads (and cannot replace); they follow the schema.

@@ -324,9 +324,10 @@ void InitClassesLibrary(TatLibrary& lib) {
     ms->BindMethod("Clear", 0, false, [](VM& vm) { static_cast<TMemoryStream*>(vm.MachineInstance())->Clear(); });
 
     // The collections scripts are handed (a gradient's points, a track's keys) when their own classes are
-    // not bound; scripts read how many items one holds.
+    // not bound; scripts read how many items one holds. A property, not a method: a method is found before
+    // any property, and the collections bound elsewhere (the object model's lists) count in their own way.
     TatClass* collection = lib.BindClass("TCollection", nullptr, TCollection::StaticClass());
-    collection->BindMethod("Count", 0, true, [](VM& vm) { vm.SetResult(static_cast<TCollection*>(vm.MachineInstance())->Count()); });
+    collection->BindProperty("Count", [](TObject* o) { return Variant(static_cast<TCollection*>(o)->Count()); }, nullptr);
 
     BindEventType<TNotifyEvent, TatClassesDispatcher>(lib, "TNotifyEvent");
 }

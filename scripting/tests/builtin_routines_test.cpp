@@ -142,7 +142,6 @@ begin
   WriteLn(S.Size);
   S.Free;
   WriteLn(Points.Count);
-  WriteLn(Points.Count());
 end.)";
     // In scope without a uses clause, and named in one.
     for (std::string uses : {"", "uses TntSystem, TntSysUtils, TntClasses, TntWideStrings;"}) {
@@ -152,7 +151,7 @@ end.)";
         s->BindGlobalObject("Points", points.get());
         s->SetSourceCode(uses + body);
         s->Execute();
-        EXPECT_EQ(lines, (std::vector<std::string>{"a,b,ä 3", "TStringList", "1", "1", "3", "3"})) << uses;
+        EXPECT_EQ(lines, (std::vector<std::string>{"a,b,ä 3", "TStringList", "1", "1", "3"})) << uses;
     }
     EXPECT_EQ(points->Count(), 3);
 }
@@ -187,7 +186,7 @@ TEST(BuiltInRoutines, EveryListedNameIsRegistered) {
     }
     // The methods added to framework classes, by the library that binds the class.
     const std::tuple<const char*, const char*, const char*> methods[] = {
-        {"Classes", "tcollection", "count"}, {"XOM", "txomclass", "create"}, {"XOM", "txomclass", "sort"},
+        {"XOM", "txomclass", "create"}, {"XOM", "txomclass", "sort"},
         {"Menus", "tmenuitem", "add"},      {"Dialogs", "tcommondialog", "execute"}};
     for (const auto& [library, cls, method] : methods) {
         const TatLibrary* lib = LoadScripterLibrary(library);
@@ -196,6 +195,10 @@ TEST(BuiltInRoutines, EveryListedNameIsRegistered) {
         ASSERT_NE(c, nullptr) << cls;
         EXPECT_NE(c->FindMethod(method), nullptr) << cls << "." << method;
     }
+    // Count of a collection is read as a property: the lists of the object model keep their own.
+    const TatClass* collection = LoadScripterLibrary("Classes")->FindClass("tcollection");
+    ASSERT_NE(collection, nullptr);
+    EXPECT_NE(collection->FindProperty("count"), nullptr);
     // The libraries in scope: 14 of the run time and window toolkit, 24 of the program (the engine's support
     // library is Variants), four of wide texts; each one there.
     const char* libraries[] = {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "macros/picture_macro_parser.h"
+#include "platform/script/lexer.h"
 #include "model/model_unit.h"
 #include "model/tests/model_fixture.h"
 #include "scripting/cv_scripter.h"
@@ -266,6 +267,30 @@ TEST_F(UWallSchedItems, TheMetadataReaderReadsTheListedTagsInTheGivenMode) {
   WriteLn(Tif.TagValue(272, 63));
   Item.DeInitExif(Tif);)"),
               (std::vector<std::string>{"Field Camera 7", "Other Camera"}));
+}
+
+// The picture item's metadata members and properties as the library's table lists them: each one bound.
+TEST(UWallSchedItemsListing, EveryListedMetadataMemberIsBound) {
+    const char* members[] = {
+        "InitExif", "DeInitExif", "EnumExifTif", "EnumExif", "EnumExifThumb", "UpdateExifThumb",
+        "UpdateExifThumbFromGraphic", "HasExif", "HasExifThumb", "ExifValueTyped", "ExifValue", "WriteExifComment",
+        "WriteExifDateTime", "RemoveExifAndIPTC", "CreateExif", "ShortExif", "GetHintText", "AutoRotateOnTifExif",
+        "AutoRotateOnExif", "UpdateExifRotationOrientation", "HasIPTC", "HasXMP", "_HasXMP", "_LoadRawXMP", "HasGPS",
+        "IsGEOTagged", "IPTCValue", "GPSValue", "XMPValue", "XMPValueRaw", "WriteIPTC", "WriteXMP", "MapToIPTC",
+        "MapToXMP", "MapFromIPTC", "MapFromXMP", "MapFromXMPValue", "ReadFromIPTC", "ReadFromXMP", "AddIPTCValue",
+        "RemoveIPTCValue", "IsJpeg", "IsPng", "IsTif", "IsPlugIn", "IsCrw", "IsNef", "IsRaw", "IsVideo", "IsDng",
+        "IsSaveable", "IsNonImage", "CanUpdateExif", "_CanUpdateExif", "IsLandscape", "ExifFileName", "XMPFileName",
+        "XMPFileNameSave", "XMPSyncFileName", "FileNameOnScreen", "_IsMainVersion", "_IsPropped", "ThumbWidth",
+        "Graphic", "ThumbStream", "ImageFileSize", "ImageDimensions", "ImageCollection", "HintText",
+        "StatusBarHintText", "DataElement", "_Rating", "_Label", "_VersionCount", "_PropCount", "_IsVersion",
+        "_MainVersionGUID", "_InSync", "_Bookmark", "_FileName", "_ExifPhotoDate", "Tag", "MediumSerialHex",
+        "StackGroup"};
+    const TatClass* item = testing_scripts::BoundClass("uWallSched", "timageitem");
+    ASSERT_NE(item, nullptr);
+    for (const char* member : members) {
+        const std::string lower = script::LowerName(member);
+        EXPECT_TRUE(item->FindMethod(lower) || item->FindProperty(lower)) << member;
+    }
 }
 
 TEST_F(UWallSchedItems, ADesktopWithoutABackgroundSettingIsToldNotSkipped) {

@@ -34,17 +34,9 @@ namespace {
 TVolumeReader gSystemReader;
 TVolumeReader* gReader = &gSystemReader;
 
-// One known drive; the cache lists them newest first, and the index finds one by its drive.
-struct TMediaCacheItem {
-    std::string Drive;
-    TMediumType MediumType = mtFixed;
-    TVolumeInfo Info;
-    bool Valid = false;
-    bool Loaded = false;
-};
 std::recursive_mutex gCacheMutex; // "xomMedia.Critical"
-std::vector<std::shared_ptr<TMediaCacheItem>> gMediaCache;
-std::map<std::string, std::shared_ptr<TMediaCacheItem>> gDriveIndex;
+// The cache lists the drives newest first; the index finds an entry by its drive.
+std::map<std::string, TMediaCacheItem*> gDriveIndex;
 bool gUseMediaCache = false;
 
 bool BeginsWithTwoDelimiters(const std::string& name) {
@@ -372,6 +364,49 @@ bool xomMediumLoaded(const std::string& path) {
 
 bool IsSwapableMedium(const std::string& path) { return IsSwappableDrive(path); }
 
+ZF_IMPLEMENT_CLASS(TMediaCacheItem)
+ZF_IMPLEMENT_CLASS(TMediaCache)
+
+void TMediaCacheItem::Assign(TOMObject* source) {
+    auto* other = dynamic_cast<TMediaCacheItem*>(source);
+    if (!other) {
+        TXOMObject::Assign(source);
+        return;
+    }
+    Drive = other->Drive;
+    MediumType = other->MediumType;
+    Info = other->Info;
+    Valid = other->Valid;
+    Loaded = other->Loaded;
+}
+
+TMediaCache::TMediaCache(TPersistent* owner, const std::string& name)
+    : TXOMClass(TMediaCacheItem::StaticClass(), owner, name) {}
+
+TMediaCache* MediaCache() {
+    // Lives to the end of the process, as the volume readings asked from any thread may.
+    static TMediaCache* cache = Create<TMediaCache>();
+    return cache;
+}
+
+std::recursive_mutex& MediaCacheLock() { return gCacheMutex; }
+
+void AssignMediaCacheItem(int index, const TMediaCacheItem* source) {
+    std::lock_guard lock(gCacheMutex);
+    TMediaCache* cache = MediaCache();
+    if (index < 0 || index >= cache->Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    TMediaCacheItem* item = cache->Items(index);
+    if (!source || source == item) return;
+    const std::string drive = source->Drive;
+    auto filed = gDriveIndex.find(item->Drive);
+    if (filed != gDriveIndex.end() && filed->second == item) gDriveIndex.erase(filed);
+    item->Assign(const_cast<TMediaCacheItem*>(source));
+    // An entry of the same drive further on gives way: a drive has one entry.
+    auto other = gDriveIndex.find(drive);
+    if (other != gDriveIndex.end() && other->second != item) other->second->Free();
+    gDriveIndex[drive] = item;
+}
+
 bool UseMediaCache() { return gUseMediaCache; }
 void SetUseMediaCache(bool value) { gUseMediaCache = value; }
 
@@ -387,7 +422,9 @@ bool FindDriveInMediaCache(const std::string& drive, TVolumeInfo& info, bool& lo
 
 bool FindSerialInMediaCache(uint32_t serial, std::string& drive, TVolumeInfo& info) {
     std::lock_guard lock(gCacheMutex);
-    for (const auto& item : gMediaCache) {
+    TMediaCache* cache = MediaCache();
+    for (int i = 0; i < cache->Count(); ++i) {
+        const TMediaCacheItem* item = cache->Items(i);
         if (!item->Valid || static_cast<uint32_t>(item->Info.Serial) != serial) continue;
         drive = item->Drive;
         info = item->Info;
@@ -406,25 +443,27 @@ int AddDriveToMediaCache(const std::string& drive, const TVolumeInfo& info, bool
         item.Info = info;
         item.Valid = true;
         item.Loaded = loaded;
-        for (size_t i = 0; i < gMediaCache.size(); ++i)
-            if (gMediaCache[i] == it->second) return static_cast<int>(i);
-        return -1;
+        return item.Index();
     }
-    auto item = std::make_shared<TMediaCacheItem>(TMediaCacheItem{drive, info.Kind, info, info.Serial != 0, loaded});
-    gMediaCache.insert(gMediaCache.begin(), item);
+    auto* item = static_cast<TMediaCacheItem*>(MediaCache()->Insert(0));
+    item->Drive = drive;
+    item->MediumType = info.Kind;
+    item->Info = info;
+    item->Valid = info.Serial != 0;
+    item->Loaded = loaded;
     gDriveIndex[drive] = item;
     return 0;
 }
 
 void ClearMediaCache() {
     std::lock_guard lock(gCacheMutex);
-    gMediaCache.clear();
     gDriveIndex.clear();
+    MediaCache()->Clear();
 }
 
 int MediaCacheCount() {
     std::lock_guard lock(gCacheMutex);
-    return static_cast<int>(gMediaCache.size());
+    return MediaCache()->Count();
 }
 
 bool xomDirectoryExists(const std::string& folder) {

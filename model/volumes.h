@@ -11,9 +11,12 @@
 // or FireWire drive, a removable or optical one, a disk image) comes from udisks2 or sysfs.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "framework/xom_class.h"
+#include "framework/xom_object.h"
 #include "helpers/files/drives.h"
 #include "model/model_base.h"
 
@@ -76,6 +79,37 @@ bool IsSwapableMedium(const std::string& path);
 TVolumeType VolumeTypeOfMount(const TMountEntry& mount, const std::string& sysfsRoot = "/sys");
 
 // The media cache: volume readings kept by drive while it is in use. New drives go to the front.
+// One known drive; its fields are the cache's, read and written under the cache's lock.
+class TMediaCacheItem : public TXOMObject {
+    ZF_CLASS(TMediaCacheItem, TXOMObject)
+public:
+    using TXOMObject::TXOMObject;
+    using TXOMObject::Assign;
+    // Copies the entry's fields from another entry.
+    void Assign(TOMObject* source) override;
+
+    std::string Drive;
+    TMediumType MediumType = mtFixed;
+    TVolumeInfo Info;
+    // The entry may be answered from.
+    bool Valid = false;
+    // The medium was there when the entry was stored.
+    bool Loaded = false;
+};
+
+class TMediaCache : public TXOMClass {
+    ZF_CLASS(TMediaCache, TXOMClass)
+public:
+    explicit TMediaCache(TPersistent* owner = nullptr, const std::string& name = "");
+    TMediaCacheItem* Items(int index) const override { return static_cast<TMediaCacheItem*>(TXOMClass::Items(index)); }
+};
+
+// The program's one media cache. Its entries change under the cache's lock (MediaCacheLock): what holds an
+// entry past a call may find it freed by ClearMediaCache.
+TMediaCache* MediaCache();
+std::recursive_mutex& MediaCacheLock();
+// Copies source into the entry at index (0 .. MediaCacheCount() - 1) and files it under its drive anew.
+void AssignMediaCacheItem(int index, const TMediaCacheItem* source);
 bool UseMediaCache();
 void SetUseMediaCache(bool value);
 // True with the entry's reading when drive has a valid entry; loaded is true also when there is none.

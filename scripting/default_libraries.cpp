@@ -12,8 +12,8 @@ const std::vector<std::string>& DefaultScriptLibraries() {
         "uXOMRegistry", "uXOMNotifier", "PublicTypes", "Variants", "PublicFunctions", "uMacroParser", "xomThread",
         "xomThreadService", "xomLogging", "xomProgress", "xomMD5", "cvFTPSend", "cvHTTPSend", "cvSMTPSend",
         "MsMultiPartFormData", "cvhttpserver",
-        // wide texts (WideStrUtils, StrUtils over again, only through uses: in scope it would take the plain
-        // names of the text routines from OMPublic)
+        // wide texts: the plain classes under their wide names (WideStrUtils, StrUtils over again, comes only
+        // through uses: in scope it would take the plain names of the text routines from OMPublic)
         "TntSystem", "TntSysUtils", "TntWideStrings", "TntClasses"};
     return names;
 }

@@ -93,6 +93,17 @@ struct TFTPSession::Curl {
         }
     }
 
+    // Whether one of the operation's replies (a last line) has that code.
+    bool HasReply(const char* code) const {
+        for (size_t at = 0; at < replies.size();) {
+            size_t end = replies.find('\n', at);
+            if (end == std::string::npos) end = replies.size();
+            if (end - at >= 4 && replies.compare(at, 3, code) == 0 && replies[at + 3] == ' ') return true;
+            at = end + 1;
+        }
+        return false;
+    }
+
     CURL* Open(const std::string& urlPath) {
         CURL* h = curl_easy_init();
         if (!h) throw std::runtime_error("libcurl cannot make a request handle");
@@ -134,6 +145,8 @@ struct TFTPSession::Curl {
         CURLcode rc = curl_easy_perform(h);
         TakeLastReply();
         TFTPSession& o = *owner;
+        // A greeting means a new control connection: it is secure when the server took AUTH TLS (234).
+        if (HasReply("220")) o.FTLS = HasReply("234");
         bool ok = rc == CURLE_OK;
         switch (rc) {
             case CURLE_OK:
@@ -179,6 +192,7 @@ bool TFTPSession::SendsSecret() const {
 
 bool TFTPSession::Login() {
     Logout();
+    FTLS = false;
     if (Refused(UserName) || Refused(Password)) return false; // they go out as USER and PASS
     FCurl->share = curl_share_init();
     if (!FCurl->share) throw std::runtime_error("libcurl cannot make a request handle");
@@ -194,6 +208,7 @@ void TFTPSession::Logout() {
     if (FCurl->share) curl_share_cleanup(FCurl->share);
     FCurl->share = nullptr;
     FConnected = false;
+    FTLS = false;
 }
 
 bool TFTPSession::Refused(const std::string& text) {

@@ -46,6 +46,8 @@ public:
     bool Login();
     void Logout();
     bool Connected() const { return FConnected; }
+    // Whether the control connection was secured (AUTH TLS taken) when the server was last greeted.
+    bool IsTLS() const { return FTLS; }
     // Whether the login sends a password worth keeping secret.
     bool SendsSecret() const;
     // One raw command; True when the reply is below 400. A command, path or folder with a control character
@@ -69,6 +71,7 @@ private:
     struct Curl;
     std::unique_ptr<Curl> FCurl;
     bool FConnected = false;
+    bool FTLS = false;
 };
 
 // A server path as the part of an ftp URL after the host, every segment escaped.

@@ -220,8 +220,9 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     for (int i = 0; i < FHeaders->Count(); ++i) list = curl_slist_append(list, FHeaders->Strings(i).c_str());
     const bool sendsBody = bodySize > 0 || SameText(method, "POST") || SameText(method, "PUT");
     if (sendsBody && !MimeType.empty()) list = curl_slist_append(list, ("Content-Type: " + MimeType).c_str());
-    // Servers that do not answer 100 Continue would stall every upload for a second.
-    list = curl_slist_append(list, "Expect:");
+    list = curl_slist_append(list, Status100 && sendsBody ? "Expect: 100-continue" : "Expect:");
+    if (KeepAlive && KeepAliveTimeout > 0 && (Protocol == "1.0" || Protocol == "1.1"))
+        list = curl_slist_append(list, ("Keep-Alive: " + std::to_string(KeepAliveTimeout)).c_str());
 
     char error[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);

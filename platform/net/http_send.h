@@ -62,6 +62,12 @@ public:
     std::string Protocol = "1.1";
     // False: the connection closes after each request rather than serving the next one.
     bool KeepAlive = true;
+    // Seconds an HTTP/1.x server is asked to keep the idle connection open (a Keep-Alive header, sent while
+    // KeepAlive is on); 0 sends none.
+    int KeepAliveTimeout = 300;
+    // A request with a body first asks the server whether it takes it (Expect: 100-continue), so a refused
+    // upload is not sent; off, the body goes at once (a server that never answers 100 stalls each upload).
+    bool Status100 = false;
     // Asks for the bytes RangeStart to RangeEnd of the answer (RangeEnd 0: to its end); no range while both
     // are 0.
     int64_t RangeStart = 0, RangeEnd = 0;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <strings.h>
 
 #include "platform/net/curl_init.h"
 
@@ -23,8 +25,15 @@ struct Exchange {
     std::string text;
     std::string pendingIn;
     bool quitting = false;
+    bool replyStarts = true;             // the next line read opens a reply
+    std::vector<std::string> ehloLines;  // the last EHLO answer, codes dropped
+    bool ehloTaken = false;
+    bool authDone = false;
+    int enhanced[3] = {0, 0, 0};
 
     void Command(const char* p, size_t n) {
+        // A login's answers to the server's 334 challenges are no commands: the exchange is still AUTH.
+        if (verb == "AUTH" && code == 334) return;
         std::string line(p, n);
         size_t end = line.find_first_of(" \r\n:");
         std::string v = line.substr(0, end);
@@ -33,6 +42,10 @@ struct Exchange {
         if (quitting) return;
         verb = v;
         if (v == "RCPT") ++receivers;
+        if (v == "EHLO") {
+            ehloLines.clear();
+            ehloTaken = false;
+        }
     }
 
     void Reply(const char* p, size_t n) {
@@ -42,8 +55,12 @@ struct Exchange {
             std::string line = pendingIn.substr(0, nl);
             pendingIn.erase(0, nl + 1);
             while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-            if (line.size() < 3 || (line.size() > 3 && line[3] == '-')) continue;  // not a last line
+            const bool opens = replyStarts;
+            const bool last = line.size() == 3 || (line.size() > 3 && line[3] != '-');
+            replyStarts = last;
             if (quitting) continue;
+            if (verb == "EHLO" && line.starts_with("250") && !opens) ehloLines.push_back(line.substr(line.size() > 4 ? 4 : 3));
+            if (line.size() < 3 || !last) continue;
             int c = 0;
             for (int i = 0; i < 3; ++i) {
                 if (!std::isdigit(static_cast<unsigned char>(line[i]))) {
@@ -57,9 +74,32 @@ struct Exchange {
                 if (dataAccepted) finalSeen = true;
                 else if (c == 354) dataAccepted = true;
             }
+            if (verb == "EHLO") ehloTaken = c == 250;
+            if (verb == "AUTH" && c == 235) authDone = true;
             code = c;
             text = line;
+            ReadEnhancedCode(line);
         }
+    }
+
+    // "250 2.1.5 Ok": class 2, subject 1, detail 5.
+    void ReadEnhancedCode(const std::string& line) {
+        enhanced[0] = enhanced[1] = enhanced[2] = 0;
+        int parts[3] = {0, 0, 0};
+        size_t i = 4;
+        for (int part = 0; part < 3; ++part) {
+            size_t digits = 0;
+            while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) && digits < 3) {
+                parts[part] = parts[part] * 10 + (line[i++] - '0');
+                ++digits;
+            }
+            if (digits == 0) return;
+            const char next = i < line.size() ? line[i] : ' ';
+            if (part < 2 ? next != '.' : next != ' ') return;
+            ++i;
+        }
+        if (parts[0] < 2 || parts[0] > 5 || line[4] != static_cast<char>('0' + parts[0])) return;
+        std::copy(parts, parts + 3, enhanced);
     }
 
     static int OnDebug(CURL*, curl_infotype type, char* p, size_t n, void* self) {
@@ -80,7 +120,25 @@ struct Exchange {
 
 std::string Bracketed(const std::string& address) { return "<" + address + ">"; }
 
+// The size a "SIZE n" extension announces; 0 when it names none.
+int64_t AnnouncedSize(const std::string& extension) {
+    int64_t size = 0;
+    for (size_t i = 5; i < extension.size() && std::isdigit(static_cast<unsigned char>(extension[i])); ++i) {
+        if (size > (INT64_MAX - 9) / 10) return 0;
+        size = size * 10 + (extension[i] - '0');
+    }
+    return size;
+}
+
 } // namespace
+
+bool ValidSystemName(const std::string& name) {
+    if (name.empty() || name.size() > 255) return false;
+    if (name.front() == '[')
+        return name.size() > 2 && name.back() == ']' &&
+               std::all_of(name.begin() + 1, name.end() - 1, [](unsigned char c) { return std::isxdigit(c) || c == '.' || c == ':'; });
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
+}
 
 bool TSMTPSession::Send(const std::string& from, const std::vector<std::string>& receivers,
                         const std::string& data) {
@@ -89,6 +147,17 @@ bool TSMTPSession::Send(const std::string& from, const std::vector<std::string>&
     FailedReceiver = -1;
     ResultCode = 0;
     ResultText.clear();
+    ESMTP = false;
+    Capabilities.clear();
+    SizeAnnounced = false;
+    MaxSize = 0;
+    AuthDone = false;
+    std::fill(std::begin(EnhancedCode), std::end(EnhancedCode), 0);
+    if (!SystemName.empty() && !ValidSystemName(SystemName)) {
+        FailedStep = ssLogin;
+        ResultText = "The system name is no host name: " + SystemName;
+        return false;
+    }
 
     Exchange ex;
     ex.data = &data;
@@ -101,7 +170,9 @@ bool TSMTPSession::Send(const std::string& from, const std::vector<std::string>&
     curl_slist* rcpt = nullptr;
     for (const std::string& r : receivers) rcpt = curl_slist_append(rcpt, Bracketed(r).c_str());
 
-    const std::string url = (FullSSL ? "smtps://" : "smtp://") + Host + ":" + std::to_string(Port);
+    // The transport names this system in EHLO by the URL's path.
+    const std::string url = (FullSSL ? "smtps://" : "smtp://") + Host + ":" + std::to_string(Port) +
+                            (SystemName.empty() ? "" : "/" + SystemName);
     const std::string fromAddress = Bracketed(from);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -136,6 +207,16 @@ bool TSMTPSession::Send(const std::string& from, const std::vector<std::string>&
     const CURLcode rc = curl_easy_perform(h);
     ResultCode = ex.code;
     ResultText = ex.text;
+    ESMTP = ex.ehloTaken;
+    if (ESMTP) Capabilities = ex.ehloLines;
+    for (const std::string& extension : Capabilities)
+        if (extension.size() >= 4 && strncasecmp(extension.c_str(), "SIZE", 4) == 0 &&
+            (extension.size() == 4 || extension[4] == ' ')) {
+            SizeAnnounced = true;
+            MaxSize = AnnouncedSize(extension);
+        }
+    AuthDone = ex.authDone;
+    std::copy(std::begin(ex.enhanced), std::end(ex.enhanced), EnhancedCode);
     bool ok = rc == CURLE_OK;
     if (!ok) {
         if (ex.verb == "MAIL") {

@@ -1,5 +1,6 @@
-// Classes: string lists, lists of objects and memory streams, reached through their published properties
-// and these members; the script owns what it creates.
+// Classes: string lists, lists of objects, collections and memory streams, reached through their published
+// properties and these members; the script owns what it creates. The wide-text libraries are the same
+// classes under their wide names: every text here is already Unicode.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,11 @@
 #include <filesystem>
 
 #include "platform/script/event_dispatch.h"
+#include "platform/script/lexer.h"
+#include "platform/script/library.h"
 #include "platform/script/runtime_library_kit.h"
 #include "platform/script/script_errors.h"
+#include "rtl/collection.h"
 #include "rtl/component.h"
 #include "rtl/exceptions.h"
 #include "rtl/lists.h"
@@ -330,7 +334,36 @@ void InitClassesLibrary(TatLibrary& lib) {
     lib.BindConstant("soEnd", 2);
     ms->BindMethod("Clear", 0, false, [](VM& vm) { static_cast<TMemoryStream*>(vm.MachineInstance())->Clear(); });
 
+    // The collections scripts are handed (a gradient's points, a track's keys) when their own classes are
+    // not bound; scripts read how many items one holds. A property, not a method: a method is found before
+    // any property, and the collections bound elsewhere (the object model's lists) count in their own way.
+    TatClass* collection = lib.BindClass("TCollection", nullptr, TCollection::StaticClass());
+    collection->BindProperty("Count", [](TObject* o) { return Variant(static_cast<TCollection*>(o)->Count()); }, nullptr);
+
     BindEventType<TNotifyEvent, TatClassesDispatcher>(lib, "TNotifyEvent");
+}
+
+namespace {
+
+// A class of the Classes library under another name: its members, its constructor and its runtime class.
+// Classes is loaded first, so objects of the runtime class keep finding the entry under the plain name.
+void BindAlias(TatLibrary& lib, const char* name, const char* plainName) {
+    const TatLibrary* classes = LoadScripterLibrary("Classes");
+    auto* plain = const_cast<TatClass*>(classes->FindClass(script::LowerName(plainName)));
+    lib.BindClass(name, plain, plain->RtlClass());
+}
+
+} // namespace
+
+void InitTntClassesLibrary(TatLibrary& lib) {
+    BindAlias(lib, "TTntStrings", "TStrings");
+    BindAlias(lib, "TTntStringList", "TStringList");
+    BindAlias(lib, "TTntMemoryStream", "TMemoryStream");
+}
+
+void InitTntWideStringsLibrary(TatLibrary& lib) {
+    BindAlias(lib, "TWideStrings", "TStrings");
+    BindAlias(lib, "TWideStringList", "TStringList");
 }
 
 } // namespace zf

@@ -82,5 +82,8 @@ void InitDateUtilsLibrary(TatLibrary& lib);
 void InitMathLibrary(TatLibrary& lib);
 void InitVariantsLibrary(TatLibrary& lib);
 void InitClassesLibrary(TatLibrary& lib);
+// The string lists and memory streams of Classes under their wide-text names.
+void InitTntClassesLibrary(TatLibrary& lib);
+void InitTntWideStringsLibrary(TatLibrary& lib);
 
 } // namespace zf

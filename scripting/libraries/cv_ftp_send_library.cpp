@@ -1,5 +1,5 @@
-// cvFTPSend: the FTP client for scripts: log in, change, make and query remote folders, and follow its
-// status and work through events. Transfers are not offered to scripts.
+// cvFTPSend: the FTP client for scripts: log in, change, make and query remote folders, read the client's
+// last listing, and follow its status and work through events. Transfers are not offered to scripts.
 #include "scripting/libraries/net_library_kit.h"
 #include "scripting/libraries/program_libraries.h"
 #include "transfer/net/ftp_client.h"
@@ -21,7 +21,33 @@ int PortOf(const Variant& v) {
     return port;
 }
 
+// The client's last listing, read-only: its lines, and entries by index.
+void BindListing(TatLibrary& lib) {
+    TatClass* rec = lib.BindClass("TFTPListRec", nullptr, TFTPListRec::StaticClass());
+    Field<&TFTPListRec::FileName>(rec, "FileName", false);
+    Field<&TFTPListRec::Directory>(rec, "Directory", false);
+    Field<&TFTPListRec::Readable>(rec, "Readable", false);
+    Field<&TFTPListRec::FileSize>(rec, "FileSize", false);
+    Field<&TFTPListRec::Permission>(rec, "Permission", false);
+    Field<&TFTPListRec::OriginalLine>(rec, "OriginalLine", false);
+    rec->BindProperty("FileTime", [](TObject* o) { return VarFromDateTime(static_cast<TFTPListRec*>(o)->FileTime); }, nullptr);
+
+    TatClass* list = lib.BindClass("TFTPList", nullptr, TFTPList::StaticClass());
+    Property<&TFTPList::Lines>(list, "Lines");
+    Property<&TFTPList::Count>(list, "Count");
+    list->BindIndexedProperty(
+        "Items", 1,
+        [](TObject* o, const Variant* ix) {
+            const int index = ValueAsInteger(ix[0]);
+            TFTPListRec* item = static_cast<TFTPList*>(o)->Items(index);
+            if (!item) RaiseScriptError("List index out of bounds (" + std::to_string(index) + ")");
+            return VarFromObject(item);
+        },
+        nullptr, true);
+}
+
 void Init(TatLibrary& lib) {
+    BindListing(lib);
     TatClass* proxy = lib.BindClass("TFTPProxySettings", nullptr, TFTPProxySettings::StaticClass());
     net_bind::LifecycleHooks(proxy, false);
     Method(proxy, "Assign", [](TFTPProxySettings* self, TFTPProxySettings* source) {
@@ -49,6 +75,8 @@ void Init(TatLibrary& lib) {
     Property<&TcvFTPSend::ResultCode>(ftp, "ResultCode");
     Property<&TcvFTPSend::ResultText>(ftp, "ResultString");
     Field<&TcvFTPSend::CanResume>(ftp, "CanResume", false);
+    Property<&TcvFTPSend::IsTLS>(ftp, "IsTLS");
+    Property<&TcvFTPSend::FtpList>(ftp, "FtpList");
     // The transport's names of the same settings: the server, its port as text, passive data connections
     // and binary transfers.
     Property<&TcvFTPSend::Host, &TcvFTPSend::SetHost>(ftp, "TargetHost");

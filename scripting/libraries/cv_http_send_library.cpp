@@ -56,6 +56,10 @@ void Init(TatLibrary& lib) {
     Field<&THTTPSend::ProxyPass>(http, "ProxyPass");
     Field<&THTTPSend::Protocol>(http, "Protocol");
     Field<&THTTPSend::KeepAlive>(http, "KeepAlive");
+    Field<&THTTPSend::KeepAliveTimeout>(http, "KeepAliveTimeout");
+    Field<&THTTPSend::Status100>(http, "Status100");
+    // The client's cookie lines: those the servers set, and what the script adds for the next request.
+    Property<&THTTPSend::Cookies>(http, "Cookies");
     Field<&THTTPSend::RangeStart>(http, "RangeStart");
     Field<&THTTPSend::RangeEnd>(http, "RangeEnd");
     Field<&THTTPSend::IPInterface>(http, "IPInterface");

@@ -32,6 +32,14 @@ void AddressProperty(TatClass* cls, const char* name, TEMailAddress TcvSMTPSend:
                       [member](TObject* o, const Variant& v) { static_cast<TcvSMTPSend*>(o)->*member = AddressOf(v); });
 }
 
+TSMTPSession& Session(TObject* o) {
+    return static_cast<TcvSMTPSend*>(o)->Session();
+}
+
+void SessionValue(TatClass* cls, const char* name, Variant (*read)(const TSMTPSession&)) {
+    cls->BindProperty(name, [read](TObject* o) { return read(Session(o)); }, nullptr);
+}
+
 void SessionFlag(TatClass* cls, const char* name, bool TSMTPSession::*flag) {
     cls->BindProperty(name, [flag](TObject* o) { return Variant(static_cast<TcvSMTPSend*>(o)->Session().*flag); },
                       [flag](TObject* o, const Variant& v) { static_cast<TcvSMTPSend*>(o)->Session().*flag = v.AsBoolean(); });
@@ -102,6 +110,22 @@ void Init(TatLibrary& lib) {
     // TLS from the first byte, or STARTTLS when offered; a password asks for TLS whatever these say.
     SessionFlag(smtp, "FullSSL", &TSMTPSession::FullSSL);
     SessionFlag(smtp, "AutoTLS", &TSMTPSession::AutoTLS);
+    smtp->BindProperty("SystemName", [](TObject* o) { return Variant(Session(o).SystemName); },
+                       [](TObject* o, const Variant& v) { Session(o).SystemName = VarToStr(v); });
+    // What the server's replies to the last Send told. The extensions come as a new list, the script's.
+    SessionValue(smtp, "ESMTP", [](const TSMTPSession& s) { return Variant(s.ESMTP); });
+    smtp->BindProperty("ESMTPcap", [](TObject* o) {
+        auto* lines = Create<TStringList>();
+        for (const std::string& line : Session(o).Capabilities) lines->Add(line);
+        AdoptScriptObject(lines);
+        return VarFromObject(lines);
+    }, nullptr);
+    SessionValue(smtp, "ESMTPSize", [](const TSMTPSession& s) { return Variant(s.SizeAnnounced); });
+    SessionValue(smtp, "MaxSize", [](const TSMTPSession& s) { return Variant(s.MaxSize); });
+    SessionValue(smtp, "AuthDone", [](const TSMTPSession& s) { return Variant(s.AuthDone); });
+    SessionValue(smtp, "EnhCode1", [](const TSMTPSession& s) { return Variant(s.EnhancedCode[0]); });
+    SessionValue(smtp, "EnhCode2", [](const TSMTPSession& s) { return Variant(s.EnhancedCode[1]); });
+    SessionValue(smtp, "EnhCode3", [](const TSMTPSession& s) { return Variant(s.EnhancedCode[2]); });
 
     EnumConstants(lib, {"sctText", "sctHTML"});
 }

@@ -2,9 +2,12 @@
 // the properties the library adds. Objects the item owns (its picture, thumbnail stream and stack) are never
 // replaced from a script: writing them copies the given object's content into the item's own.
 
+#include <vector>
+
 #include "framework/element_tree.h"
 #include "imaging/bitmap_graphic.h"
 #include "metadata/tif.h"
+#include "metadata/tif_tags.h"
 #include "model/image_collection.h"
 #include "model/image_item.h"
 #include "model/image_items.h"
@@ -23,9 +26,16 @@ using T = TImageItem;
 namespace {
 
 // A reader of the item's metadata file; it belongs to the script, which gives it back with DeInitExif.
+// With a tag list only those tags are read (an empty list leaves the EXIF directory alone); the set's low
+// byte is the reader's mode.
 void InitExif(VM& vm) {
     TTif* tif = nullptr;
-    Self<T>(vm)->InitExif(tif, IntArg(vm, 1), 0, BoolArg(vm, 3));
+    std::vector<int> tags;
+    if (auto* filter = ObjectArg<TTifTags>(vm, 2)) {
+        for (int i = 0; i < filter->Count(); ++i) tags.push_back(filter->Items(i)->TagNumber());
+        if (tags.empty()) tags.push_back(34665);
+    }
+    Self<T>(vm)->InitExif(tif, IntArg(vm, 1), static_cast<uint8_t>(IntArg(vm, 4) & 0xFF), BoolArg(vm, 3), std::move(tags));
     AdoptScriptObject(tif);
     vm.WriteBackArg(0, VarFromObject(tif));
 }

@@ -3,7 +3,10 @@
 // unit's routines and file locations. Models the unit or a packet owns are never replaced from a script:
 // writing one copies the script's model into the held one, and the unit's global models stay its own.
 
+#include <algorithm>
+
 #include "data/sqlite/dbxom_dataset.h"
+#include "framework/element_tree.h"
 #include "metadata/tif.h"
 #include "platform/script/library.h"
 #include "rtl/streams.h"
@@ -15,6 +18,7 @@
 #include "xmp/editor/meta_schema.h"
 #include "xmp/editor/xmp_unit.h"
 #include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_xml.h"
 #include "xmp/params/macro_param_model.h"
 #include "xmp/schema/value_formatting.h"
 #include "xmp/schema/xmp_catalogue.h"
@@ -65,6 +69,7 @@ void BindSchema(TatLibrary& lib) {
 
     using M = TMetaSchemaModel;
     TatClass* model = lib.BindClass("TMetaSchemaModel", bindlib::ClassOfLibrary("XOM", "TXOMModel"), M::StaticClass());
+    bindlib::BindSetUp(model);
     Method<&M::Initialize>(model, "Initialize");
     Method<&M::ResetAll>(model, "ResetAll");
     Method<&M::ResetEditStates>(model, "ResetEditStates");
@@ -145,6 +150,37 @@ void BindPacketFiles(TatClass* c) {
     Method(c, "PostLoad", [](X* o, const std::string& image, int32_t style) { o->PostLoad(image, style == 1); });
 }
 
+// One node of the packet's document as an element: its name, its attributes, and its text as the value
+// when it holds text only; otherwise its children in order, text among them as "#text" elements.
+void CopyXMLNode(const TXMPXmlNode& node, TcvElement* element) {
+    element->SetName(node.Name());
+    element->SetAllowDuplicates(true);
+    for (const auto& [name, value] : node.Attributes()) element->SetAttr(name, Variant(value));
+    const auto& children = node.Children();
+    const bool textOnly = std::all_of(children.begin(), children.end(), [](const auto& child) { return child->IsText(); });
+    if (textOnly) {
+        if (!children.empty()) element->SetValue(Variant(node.TextContent()));
+        return;
+    }
+    for (const auto& child : children) {
+        auto* copy = static_cast<TcvElement*>(element->Elements()->Add());
+        if (child->IsText()) {
+            copy->SetName("#text");
+            copy->SetValue(Variant(child->Value()));
+        } else {
+            CopyXMLNode(*child, copy);
+        }
+    }
+}
+
+// The document's root element with everything below it; nullptr for an empty document.
+TcvElement* XMLElementTree(const TXMPXmlDocument& document) {
+    if (!document.Root()) return nullptr;
+    auto* root = Create<TcvElement>(nullptr);
+    CopyXMLNode(*document.Root(), root);
+    return root;
+}
+
 void BindPacketProperties(TatClass* c) {
     using X = TXMP;
     Method(c, "XMLValueFromContent", NotNil<&X::XMLValueFromContent>());
@@ -187,6 +223,10 @@ void BindPacketProperties(TatClass* c) {
                   auto* source = static_cast<TMacroParamModel*>(ValueAsObject(v, TMacroParamModel::StaticClass()));
                   if (source != o->XMPDesign()) o->XMPDesign()->Assign(source);
               });
+    // The packet's XML as an element tree the script owns: a new copy each read, so nothing a script does
+    // to it reaches the packet (the document is rebuilt from XMPDesign when the packet is written).
+    c->BindProperty("XMLDocument", [](TObject* o) { return bindlib::ScriptOwned(XMLElementTree(static_cast<X*>(o)->XMLDocument())); },
+                    nullptr);
     c->BindProperty("HasXMP", [](TObject* o) { return Variant(static_cast<X*>(o)->HasXMP()); }, nullptr);
     c->BindProperty("HasGPS", [](TObject* o) { return Variant(static_cast<X*>(o)->HasGPS()); }, nullptr);
     c->BindProperty("HasRecipe", [](TObject* o) { return Variant(static_cast<X*>(o)->HasRecipe()); }, nullptr);

@@ -1,8 +1,9 @@
-// xomMedia: the volumes files lie on, the media cache and the media events, for scripts. Volume readings
-// cross as TVolumeInformationWrapper objects; changing one changes nothing in the program until it is
-// handed to a routine that stores it.
+// xomMedia: the volumes files lie on, the media cache with its entries and the media events, for scripts.
+// Volume readings cross as TVolumeInformationWrapper objects; changing one changes nothing in the program
+// until it is handed to a routine that stores it.
 #include "framework/element_tree.h"
 #include "framework/notifier.h"
+#include "platform/script/script_errors.h"
 #include "model/media_events.h"
 #include "model/volumes.h"
 #include "platform/script/gui/binding_kit.h"
@@ -72,7 +73,38 @@ TcvElement* ElementArg(VM& vm, int i) {
     return static_cast<TcvElement*>(ValueAsObject(vm.ArgValue(i), TcvElement::StaticClass()));
 }
 
+// The program's media cache and its entries. The entries have no members of their own; a script reads them
+// by index and may copy one entry over another, under the cache's lock. The cache stays the program's.
+void BindMediaCache(TatLibrary& lib) {
+    lib.BindClass("TMediaCacheItem", nullptr, TMediaCacheItem::StaticClass());
+    TatClass* cache = lib.BindClass("TMediaCache", nullptr, TMediaCache::StaticClass());
+    cache->BindIndexedProperty(
+        "Items", 1,
+        [](TObject* o, const Variant* ix) {
+            std::lock_guard lock(MediaCacheLock());
+            auto* list = static_cast<TMediaCache*>(o);
+            const int index = ValueAsInteger(ix[0]);
+            if (index < 0 || index >= list->Count()) RaiseScriptError("List index out of bounds (" + std::to_string(index) + ")");
+            return VarFromObject(list->Items(index));
+        },
+        [](TObject* o, const Variant* ix, const Variant& v) {
+            if (o != MediaCache()) RaiseScriptError("Only the program's media cache has entries");
+            auto* source = static_cast<TMediaCacheItem*>(ValueAsObject(v, TMediaCacheItem::StaticClass()));
+            try {
+                AssignMediaCacheItem(ValueAsInteger(ix[0]), source);
+            } catch (const EListError& e) {
+                RaiseScriptError(e.Message());
+            }
+        },
+        true);
+    lib.AddVariable("MediaCache", [] { return VarFromObject(MediaCache()); }, [](const Variant& v) {
+        if (ValueAsObject(v, TMediaCache::StaticClass(), true) != MediaCache())
+            RaiseScriptError("MediaCache is the program's own and cannot be replaced");
+    });
+}
+
 void Init(TatLibrary& lib) {
+    BindMediaCache(lib);
     // Starts from the record the script passed, so fields the cache does not set keep their values.
     Fn(lib, "FindDriveInMediaCache", 3, [](VM& vm) {
         TVolumeInfo info = VolumeArg(vm, 1);

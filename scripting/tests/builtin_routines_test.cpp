@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "platform/script/lexer.h"
+#include "platform/script/library.h"
 #include "platform/script/script_errors.h"
+#include "rtl/collection.h"
 #include "scripting/builtin_routines.h"
+#include "scripting/cv_scripter.h"
+#include "scripting/default_libraries.h"
 #include "scripting/script_value_stack.h"
 #include "scripting/xom_scripter.h"
 
@@ -107,6 +116,105 @@ TEST(BuiltInRoutines, TheDefaultLibrariesNeedNoUses) {
     EXPECT_EQ(RunLine("F := nil; WriteLn('ran');", "var F: TxomDiskFileSystem; "),
               "error: Unknown type 'TxomDiskFileSystem'");
     EXPECT_EQ(RunLine("F := nil; WriteLn('ran');", "uses xomFileSystem; var F: TxomDiskFileSystem; "), "ran");
+}
+
+TEST(BuiltInRoutines, WideTextLibrariesAreThePlainClassesAndACollectionCounts) {
+    Owned<TCollection> points = MakeOwned<TCollection>();
+    for (int i = 0; i < 3; ++i) points->Add();
+    const char* body = R"(
+var L: TTntStringList; W: TWideStrings; S: TTntMemoryStream;
+begin
+  L := TTntStringList.Create;
+  try
+    L.Add('b'); L.Add('ä'); L.Add('a'); L.Sort;
+    W := L;
+    WriteLn(W.CommaText + ' ' + IntToStr(W.Count));
+    WriteLn(ClassNameOf(L));
+  finally
+    L.Free;
+  end;
+  W := TWideStringList.Create;
+  W.Text := 'x=1';
+  WriteLn(W.Values['x']);
+  W.Free;
+  S := TTntMemoryStream.Create;
+  S.WriteByte(7);
+  WriteLn(S.Size);
+  S.Free;
+  WriteLn(Points.Count);
+end.)";
+    // In scope without a uses clause, and named in one.
+    for (std::string uses : {"", "uses TntSystem, TntSysUtils, TntClasses, TntWideStrings;"}) {
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        std::vector<std::string> lines;
+        s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+        s->BindGlobalObject("Points", points.get());
+        s->SetSourceCode(uses + body);
+        s->Execute();
+        EXPECT_EQ(lines, (std::vector<std::string>{"a,b,ä 3", "TStringList", "1", "1", "3"})) << uses;
+    }
+    EXPECT_EQ(points->Count(), 3);
+}
+
+// The names the program registers on every scripter, against the table of what a script finds there.
+TEST(BuiltInRoutines, EveryListedNameIsRegistered) {
+    const char* routines[] = {
+        "PushToStack", "PopFromStack", "RemoveFromStack", "PullFromStack", "ClearStack", "OperatingSystem", "IsMacOSX",
+        "IsWindows", "IsLinux", "StrTran", "iif", "ScriptObjectExists", "ScriptVariableExists", "ScriptConstantExists",
+        "FileCreated", "FileModified", "FileLastAccessed", "ToWideString", "ToInteger", "ToInt64", "Int64ToStr", "Ask",
+        "Say", "Ask2", "Say2", "Ask3", "Say3", "AskChecked", "AskCustom", "RunScriptFile", "ClassNameOf",
+        "KeyboardStateToShiftState", "InShiftState", "ExtractTextWord", "GetRValue", "GetGValue", "GetBValue", "RGB",
+        "WrapTextCols", "Max", "Min", "IsNan", "ColorSchemeColor", "Translate", "RandomNumber", "MulDiv",
+        "FormattedDateTime", "SetLength", "ShellExecute", "RunAppAndWait", "EnumParams", "SetBkMode", "WideFormat",
+        "IsMetaPressed", "IsCtrlPressed", "IsShiftPressed", "IsAltPressed", "GetTickCount", "VarTypeAsString",
+        "WideString", "Integer", "Boolean", "Application", "Registry"};
+    // SetLength is the language's own; WideString, Integer and Boolean are its conversions by type name;
+    // SetBkMode has no device context to act on here.
+    const std::set<std::string> noRoutineHere = {"SetLength", "WideString", "Integer", "Boolean", "SetBkMode"};
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->SetSourceCode("var t: string; begin t := 'abc'; SetLength(t, 2); WriteLn(t + WideString(1)); "
+                     "WriteLn(Integer(2.0) + 1); WriteLn(Boolean(1)); end.");
+    s->Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab1", "3", "TRUE"}));
+    const TatLibrary* own = LoadScripterLibrary(kBuiltInLibraryName);
+    ASSERT_NE(own, nullptr);
+    for (const char* name : routines) {
+        if (noRoutineHere.count(name)) continue;
+        EXPECT_TRUE(s->NameBound(name) || own->Find(script::LowerName(name))) << name;
+    }
+    // The methods added to framework classes, by the library that binds the class.
+    const std::tuple<const char*, const char*, const char*> methods[] = {
+        {"XOM", "txomclass", "create"}, {"XOM", "txomclass", "sort"},
+        {"Menus", "tmenuitem", "add"},      {"Dialogs", "tcommondialog", "execute"}};
+    for (const auto& [library, cls, method] : methods) {
+        const TatLibrary* lib = LoadScripterLibrary(library);
+        ASSERT_NE(lib, nullptr) << library;
+        const TatClass* c = lib->FindClass(cls);
+        ASSERT_NE(c, nullptr) << cls;
+        EXPECT_NE(c->FindMethod(method), nullptr) << cls << "." << method;
+    }
+    // Count of a collection is read as a property: the lists of the object model keep their own.
+    const TatClass* collection = LoadScripterLibrary("Classes")->FindClass("tcollection");
+    ASSERT_NE(collection, nullptr);
+    EXPECT_NE(collection->FindProperty("count"), nullptr);
+    // The libraries in scope: 14 of the run time and window toolkit, 24 of the program (the engine's support
+    // library is Variants), four of wide texts; each one there.
+    const char* libraries[] = {
+        "System", "Types", "Classes", "Controls", "SysUtils", "StrUtils", "DateUtils", "Math", "StdCtrls", "ComCtrls",
+        "ExtCtrls", "Menus", "Forms", "Dialogs", "uFileOperation", "OMPublic", "OM", "XOM", "DBXOM", "xomMedia",
+        "xomSettings", "ucvElements", "uXOMRegistry", "uXOMNotifier", "PublicTypes", "Variants", "PublicFunctions",
+        "uMacroParser", "xomThread", "xomThreadService", "xomLogging", "xomProgress", "xomMD5", "cvFTPSend",
+        "cvHTTPSend", "cvSMTPSend", "MsMultiPartFormData", "cvhttpserver", "TntSystem", "TntSysUtils",
+        "TntWideStrings", "TntClasses"};
+    EXPECT_EQ(std::size(libraries), 42u);
+    for (const char* name : libraries) {
+        EXPECT_NE(LoadScripterLibrary(name), nullptr) << name;
+        EXPECT_NE(std::find(DefaultScriptLibraries().begin(), DefaultScriptLibraries().end(), name),
+                  DefaultScriptLibraries().end())
+            << name;
+    }
 }
 
 } // namespace zf

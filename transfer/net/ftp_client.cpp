@@ -168,12 +168,13 @@ bool TcvFTPSend::GetStream(const std::string& RemoteName, TStream* Stream, bool 
 bool TcvFTPSend::ListDir(TStrings* Target, const std::string& Directory, bool Full) {
     std::string listing;
     bool ok = FSession.List(Directory, Full, listing);
-    if (ok && Target) {
-        TStringList lines;
-        lines.SetText(listing);
-        for (int i = 0; i < lines.Count(); ++i) Target->Add(lines.Strings(i));
-    }
-    return ok;
+    FFtpList->Clear();
+    if (!ok) return false;
+    FFtpList->Lines()->SetText(listing);
+    FFtpList->ParseLines(Full);
+    if (Target)
+        for (int i = 0; i < FFtpList->Lines()->Count(); ++i) Target->Add(FFtpList->Lines()->Strings(i));
+    return true;
 }
 
 } // namespace zf

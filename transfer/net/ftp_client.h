@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/net/ftp_session.h"
+#include "transfer/net/ftp_list.h"
 #include "rtl/persistent.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
@@ -132,6 +133,10 @@ public:
     // Off: a login with a password fails on a server without TLS, before the password is sent.
     bool PlainPassword() const { return FSession.PlainPassword; }
     void SetPlainPassword(bool v) { FSession.PlainPassword = v; }
+    // Whether the control connection runs over TLS.
+    bool IsTLS() const { return FSession.IsTLS(); }
+    // The last ListDir's lines and entries (emptied when it fails).
+    TFTPList* FtpList() const { return FFtpList.get(); }
     int ResultCode() const { return FSession.ResultCode; }
     const std::string& ResultText() const { return FSession.ResultText; }
 
@@ -146,6 +151,7 @@ private:
     std::string AbsolutePath(const std::string& name) const;
     TFTPSession FSession;
     std::unique_ptr<TFTPProxySettings> FProxySettings;
+    std::unique_ptr<TFTPList> FFtpList = std::make_unique<TFTPList>();
     std::string FCurrentDir = "/";
 };
 

@@ -51,6 +51,16 @@ protected:
     TatPascalScripter FScripter;
 };
 
+// A filtered list counts what its view shows, also where plain collections are counted by the run time.
+TEST_F(DBXOMLibrary, AFilteredListCountsItsView) {
+    for (int i = 0; i < 3; ++i) FList->Add()->SetName("row " + std::to_string(i));
+    FList->SetFilterCondition([](TDBXOMObject* object) { return object->Name() == "row 1"; });
+    FList->SetFiltered(true);
+    ASSERT_EQ(FList->Count(), 1);
+    auto lines = RunScriptLines(FScripter, "uses Classes, DBXOM; begin WriteLn(Rows.Count); WriteLn(Rows.CountAll); end.");
+    EXPECT_EQ(lines, (std::vector<std::string>{"1", "3"}));
+}
+
 TEST_F(DBXOMLibrary, RunsStatementsAndWalksResultRows) {
     auto lines = RunScriptLines(FScripter, R"(
 uses SysUtils, DBXOM;

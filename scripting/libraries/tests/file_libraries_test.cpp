@@ -17,6 +17,10 @@
 #include "rtl/main_queue.h"
 #include "rtl/tests/bounded_wait.h"
 #include "library_script.h"
+#include "platform/script/lexer.h"
+#include "platform/script/library.h"
+#include "scripting/libraries/program_libraries.h"
+#include "scripting/cv_scripter.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "testkit/test_child.h"
@@ -208,6 +212,74 @@ TEST(MediaLibrary, VolumeRecordsCarryNameSerialAndFileSystem) {
     EXPECT_NE(LibraryScriptError("uses xomMedia; var ok: Boolean; s: TStringList; begin s := TStringList.Create;\n"
                                  "AddDriveToMediaCache('/', s, True); end."),
               "no error");
+}
+
+TEST(MediaLibrary, TheMediaCacheAndItsEntriesAreTheProgramsOwn) {
+    ClearMediaCache();
+    TVolumeInfo card, stick;
+    card.Serial = 0x1A2B3C4D;
+    card.VolumeName = "CARD";
+    stick.Serial = 77;
+    stick.VolumeName = "STICK";
+    ASSERT_EQ(AddDriveToMediaCache("/media/card", card, true), 0);
+    ASSERT_EQ(AddDriveToMediaCache("/media/stick", stick, true), 0);  // new drives go to the front
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    auto run = [&](const std::string& body) {
+        s->SetSourceCode("var c: TMediaCache; e: TMediaCacheItem; drive: string; v: Variant;\nbegin\n" + body + "\nend.");
+        try {
+            s->Execute();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(run("  c := MediaCache; e := c.Items[1]; WriteLn(ClassNameOf(e)); WriteLn(c[0] <> e);\n"
+                  "  MediaCache := c;\n"
+                  "  c.Items[1] := c.Items[0];\n"
+                  "  WriteLn(FindSerialInMediaCache(77, drive, v)); WriteLn(drive);\n"
+                  "  WriteLn(FindSerialInMediaCache($1A2B3C4D, drive, v));"),
+              "no error");
+    EXPECT_EQ(lines, (std::vector<std::string>{"TMediaCacheItem", "TRUE", "TRUE", "/media/stick", "FALSE"}));
+    // The copy took the card's place, and the stick's old entry gave way: one entry a drive.
+    ASSERT_EQ(MediaCacheCount(), 1);
+    EXPECT_EQ(MediaCache()->Items(0)->Drive, "/media/stick");
+    EXPECT_EQ(MediaCache()->Items(0)->Info.VolumeName, "STICK");
+    TVolumeInfo found;
+    bool loaded = false;
+    EXPECT_TRUE(FindDriveInMediaCache("/media/stick", found, loaded));
+    EXPECT_FALSE(FindDriveInMediaCache("/media/card", found, loaded));
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"e := MediaCache.Items[1];", "List index out of bounds (1)"},
+        {"MediaCache.Items[-1] := MediaCache.Items[0];", "List index out of bounds (-1)"},
+        {"MediaCache.Items[0] := nil;", "expected but nil found"},
+        {"MediaCache := nil;", "MediaCache is the program's own and cannot be replaced"},
+        {"MediaCache.Items[0].Free;", "Cannot free an object the script did not create"},
+        {"MediaCache.Free;", "Cannot free an object the script did not create"},
+    };
+    for (const auto& [statement, error] : refused)
+        EXPECT_NE(run(statement).find(error), std::string::npos) << statement << ": " << run(statement);
+    ASSERT_EQ(MediaCacheCount(), 1);
+    ClearMediaCache();
+    EXPECT_EQ(run("  WriteLn(MediaCache <> nil);"), "no error") << "the cache outlives its entries";
+}
+
+// The library's registrations, as its table lists them, in order.
+TEST(MediaLibrary, EveryListedNameIsRegistered) {
+    RegisterProgramLibraries();
+    const TatLibrary* lib = LoadScripterLibrary("xomMedia");
+    ASSERT_NE(lib, nullptr);
+    for (const char* name : {"TMediaCacheItem", "TMediaCache", "FindDriveInMediaCache", "FindSerialInMediaCache",
+                             "AddDriveToMediaCache", "ClearMediaCache", "RegisterMediaEvents", "UnregisterMediaEvents",
+                             "xomVolInfoToElem", "xomElemToVolInfo", "xomMediumLoaded", "xomDirectoryExists", "MediaCache",
+                             "MediaNotifier", "UseMediaCache", "mtFixed", "mtSwapable", "volUnknown", "volDiskImage",
+                             "volHardDisk", "volFireWire", "volRemovable", "volUSB", "volOptical"})
+        EXPECT_NE(lib->Find(script::LowerName(name)), nullptr) << name;
+    const TatClass* cache = lib->FindClass("tmediacache");
+    ASSERT_NE(cache, nullptr);
+    EXPECT_NE(cache->FindProperty("items"), nullptr);
 }
 
 // The desktop's volume monitor, played by the test.

@@ -3,13 +3,20 @@
 // mail that arrives whole at a sink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "library_script.h"
+#include "platform/script/lexer.h"
+#include "platform/script/library.h"
+#include "scripting/libraries/program_libraries.h"
+#include "scripting/cv_scripter.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "transfer/net/tests/ftp_peer.h"
 #include "transfer/net/tests/loopback_server.h"
+#include "transfer/net/ftp_client.h"
 
 namespace zf {
 namespace {
@@ -193,6 +200,228 @@ TEST(SMTPSendLibrary, MailWithReceiversAndAnAttachmentArrivesWhole) {
     EXPECT_NE(parsed.find("None\n0\n"), std::string::npos) << "no Bcc header, none injected: " << parsed;
     EXPECT_NE(parsed.find("See the attached picture."), std::string::npos) << parsed;
     EXPECT_NE(parsed.find("photo.jpg ffd8ff2070696374757265200001"), std::string::npos) << parsed;
+}
+
+// The lines a script writes in the program's own scripter.
+std::vector<std::string> ScripterLines(const std::string& source) {
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->SetSourceCode(source);
+    s->Execute();
+    return lines;
+}
+
+// The value of a request header in the loopback server's echo, "-" when the request had none.
+std::string EchoedHeader(const std::string& echo, const std::string& name) {
+    const std::string key = "[\"" + name + "\", \"";
+    size_t at = echo.find(key);
+    if (at == std::string::npos) return "-";
+    at += key.size();
+    return echo.substr(at, echo.find('"', at) - at);
+}
+
+TEST(HTTPSendLibrary, CookiesKeepAliveTimeoutAndStatus100ReachTheServer) {
+    testing::LoopbackServer server;
+    auto lines = ScripterLines(
+        "var h: TcvHTTPSend; m: TMemoryStream;\n"
+        "begin h := TcvHTTPSend.Create; m := TMemoryStream.Create;\n"
+        "  try\n"
+        "    h.GetURL('" + server.Url("/setcookie?flavour=plain") + "');\n"
+        "    WriteLn(h.Cookies.Text);\n"
+        "    h.Cookies.Add('extra=1');\n"
+        "    WriteLn(h.GetURL('" + server.Url("/echo") + "'));\n"
+        "    h.KeepAliveTimeout := 30; h.Status100 := True; m.WriteByte(65);\n"
+        "    WriteLn(h.PostURL('" + server.Url("/echo") + "', m));\n"
+        "    h.KeepAliveTimeout := 0; h.Status100 := False;\n"
+        "    WriteLn(h.PostURL('" + server.Url("/echo") + "', m));\n"
+        "    h.KeepAliveTimeout := 30; h.KeepAlive := False;\n"
+        "    WriteLn(h.GetURL('" + server.Url("/echo") + "'));\n"
+        "    WriteLn(IntToStr(h.KeepAliveTimeout) + ' ' + BoolToStr(h.Status100, True));\n"
+        "  finally m.Free; h.Free; end;\n"
+        "end.");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "flavour=plain\n");
+    const std::string cookie = EchoedHeader(lines[1], "Cookie");
+    EXPECT_NE(cookie.find("flavour=plain"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("extra=1"), std::string::npos) << cookie;
+    EXPECT_EQ(EchoedHeader(lines[1], "Keep-Alive"), "300") << "the default";
+    EXPECT_EQ(EchoedHeader(lines[1], "Expect"), "-");
+    EXPECT_EQ(EchoedHeader(lines[2], "Keep-Alive"), "30");
+    EXPECT_EQ(EchoedHeader(lines[2], "Expect"), "100-continue");
+    EXPECT_NE(lines[2].find("\"body\": \"41\""), std::string::npos) << "the body follows the question: " << lines[2];
+    EXPECT_EQ(EchoedHeader(lines[3], "Keep-Alive"), "-");
+    EXPECT_EQ(EchoedHeader(lines[3], "Expect"), "-");
+    EXPECT_EQ(EchoedHeader(lines[4], "Keep-Alive"), "-") << "no keep-alive asked of a connection that closes";
+    EXPECT_EQ(lines[5], "30 False");
+}
+
+TEST(SMTPSendLibrary, TheServersRepliesTellItsExtensionsSizeAndStatusCodes) {
+    struct TCase {
+        const char* Mode;
+        const char* SystemName;
+        std::vector<std::string> Lines;
+        const char* EhloName;
+    } cases[] = {
+        {"enhanced", "camera.example.org",
+         {"True", "True", "33554432", "True", "2 6 0", "False", "SIZE 33554432|8BITMIME|AUTH LOGIN PLAIN|ENHANCEDSTATUSCODES|HELP"},
+         "camera.example.org"},
+        {"final554", "[127.0.0.1]", {"False", "True", "33554432", "True", "0 0 0", "False", "SIZE 33554432|8BITMIME|AUTH LOGIN PLAIN|HELP"},
+         "[127.0.0.1]"},
+        // A name that would add a command line is refused before anything is sent.
+        {"", "bad\r\nRSET", {"raised", "False", "0", "False", "0 0 0", "False", ""}, nullptr},
+    };
+    for (const TCase& c : cases) {
+        testkit::TempDir sink;
+        testing::LoopbackServer server(sink.Path().string(), c.Mode, ZF_SMTP_SINK);
+        std::string name;
+        for (const char* p = c.SystemName; *p; ++p)
+            name += *p == '\r' ? std::string("' + #13 + '") : *p == '\n' ? std::string("' + #10 + '") : std::string(1, *p);
+        auto lines = ScripterLines(
+            "var m: TcvSMTPSend; caps: TStrings; i: Integer; all: string;\n"
+            "begin m := TcvSMTPSend.Create;\n"
+            "  try\n"
+            "    m.TargetHost := '127.0.0.1'; m.TargetPort := '" + std::to_string(server.Port()) + "';\n"
+            "    m.SystemName := '" + name + "';\n"
+            "    m.SetSender('me@example.org', ''); m.AddReceiver('to@example.org', ''); m.Body.Add('hello');\n"
+            "    try WriteLn(BoolToStr(m.Send, True)); except WriteLn('raised'); end;\n"
+            "    WriteLn(BoolToStr(m.ESMTP, True)); WriteLn(IntToStr(m.MaxSize)); WriteLn(BoolToStr(m.ESMTPSize, True));\n"
+            "    WriteLn(IntToStr(m.EnhCode1) + ' ' + IntToStr(m.EnhCode2) + ' ' + IntToStr(m.EnhCode3));\n"
+            "    WriteLn(BoolToStr(m.AuthDone, True));\n"
+            "    caps := m.ESMTPcap; all := '';\n"
+            "    for i := 0 to caps.Count - 1 do begin if i > 0 then all := all + '|'; all := all + caps[i]; end;\n"
+            "    caps.Free; WriteLn(all);\n"
+            "  finally m.Free; end;\n"
+            "end.");
+        EXPECT_EQ(lines, c.Lines) << c.Mode;
+        const std::string ehlo = fs::exists(sink.File("ehlo.log")) ? testkit::ReadFileBytes(sink.File("ehlo.log")) : "";
+        EXPECT_EQ(ehlo, c.EhloName ? std::string(c.EhloName) + "\n" : "") << c.Mode;
+    }
+}
+
+TEST(FTPSendLibrary, TheClientsLastListingAndWhetherItsLoginIsSecure) {
+    testing::FtpPeer peer(false);
+    std::filesystem::create_directory(peer.Root.Path() / "albums");
+    testkit::WriteFileBytes((peer.Root.Path() / "cover.jpg").string(), "1234567");
+    // A client of the program's that has listed the server's folder, as the folder chooser's does.
+    Owned<TcvFTPSend> listed = MakeOwned<TcvFTPSend>();
+    listed->SetHost("127.0.0.1");
+    listed->SetPort(peer.Port());
+    listed->SetUserName("user");
+    listed->SetPassword("secret");
+    listed->SetPlainPassword(true);
+    ASSERT_TRUE(listed->Connect());
+    ASSERT_TRUE(listed->ListDir(nullptr, "/", true));
+
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->BindGlobalObject("Listed", listed.get());
+    s->SetSourceCode(
+        "var l: TFTPList; i: Integer;\n"
+        "function Entry(r: TFTPListRec): string;\n"
+        "begin Result := r.FileName + ' ' + BoolToStr(r.Directory, True) + ' ' + r.Permission;\n"
+        "  if not r.Directory then Result := Result + ' ' + IntToStr(r.FileSize);\n"
+        "end;\n"
+        "begin\n"
+        "  l := Listed.FtpList;\n"
+        "  WriteLn(IntToStr(l.Count) + ' ' + IntToStr(l.Lines.Count));\n"
+        "  for i := 0 to l.Count - 1 do WriteLn(Entry(l.Items[i]));\n"
+        "  WriteLn(BoolToStr(Listed.IsTLS, True));\n"
+        "  try l.Free; except on E: Exception do WriteLn(E.Message); end;\n"
+        "  WriteLn(l.Items[2].FileName);\n"
+        "end.");
+    std::string error;
+    try {
+        s->Execute();
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    EXPECT_NE(error.find("List index out of bounds (2)"), std::string::npos) << error;
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "2 2");
+    std::vector<std::string> entries(lines.begin() + 1, lines.begin() + 3);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"albums True rwxr-xr-x", "cover.jpg False rw-r--r-- 7"}));
+    EXPECT_EQ(lines[3], "False") << "a plain server";
+    EXPECT_NE(lines[4].find("Cannot free an object the script did not create"), std::string::npos) << lines[4];
+    EXPECT_EQ(listed->FtpList()->Count(), 2);
+}
+
+// The clients' members as the libraries' tables list them: each one bound, or named here with why it has no
+// meaning on the transports used here.
+TEST(NetLibraries, EveryListedClientMemberIsBound) {
+    const std::string transfers = "transfers are not offered to scripts";
+    const std::string dataLink = "the transport negotiates each data connection itself";
+    const std::string firewall = "firewall logins: proxy modes other than direct refuse to log in";
+    const std::string tlsRule = "TLS follows the password rule (PlainPassword), data connections the control one's";
+    const std::map<std::string, std::string> noMeaning = {
+        {"TcvFTPSend.Sock", "the transport keeps its sockets to itself"},
+        {"TcvFTPSend.DSock", "the transport keeps its sockets to itself"},
+        {"TcvHTTPSend.Sock", "the transport keeps its sockets to itself"},
+        {"TcvSMTPSend.Sock", "the transport keeps its sockets to itself"},
+        {"TcvFTPSend.IPInterface", "the transport picks the local address"},
+        {"TcvSMTPSend.IPInterface", "the transport picks the local address"},
+        {"TcvFTPSend.FullResult", "the transport hands over the last reply only"},
+        {"TcvSMTPSend.FullResult", "the transport hands over the last reply only"},
+        {"TcvFTPSend.DataStream", transfers},
+        {"TcvFTPSend.DirectFile", transfers},
+        {"TcvFTPSend.DirectFileName", transfers},
+        {"TcvFTPSend.DataIP", dataLink},
+        {"TcvFTPSend.DataPort", dataLink},
+        {"TcvFTPSend.ForceDefaultPort", dataLink},
+        {"TcvFTPSend.ForceOldPort", dataLink},
+        {"TcvFTPSend.IsDataTLS", tlsRule},
+        {"TcvFTPSend.TLSonData", tlsRule},
+        {"TcvFTPSend.AutoTLS", tlsRule},
+        {"TcvFTPSend.FullSSL", tlsRule},
+        {"TcvFTPSend.FWHost", firewall},
+        {"TcvFTPSend.FWPort", firewall},
+        {"TcvFTPSend.FWUsername", firewall},
+        {"TcvFTPSend.FWPassword", firewall},
+        {"TcvFTPSend.FWMode", firewall},
+        {"TcvFTPSend.Account", "this system's transport loses its copy of the account at every login that sends one"},
+        {"TcvHTTPSend.OnStatus", "the socket library's status hook has no script event type"},
+        {"TcvHTTPSend.AddPortNumberToHost", "the transport writes the Host header itself"},
+    };
+    const struct {
+        const char* Library;
+        const char* Class;
+        std::vector<std::string> Members;
+    } tables[] = {
+        {"cvFTPSend", "TcvFTPSend",
+         {"AfterConstruction", "BeforeDestruction", "ChangeDir", "RetrieveCurrentDir", "MakeDir", "Login", "Connect",
+          "Disconnect", "Connected", "Passive", "Host", "Port", "TransferType", "ProxySettings", "Tag", "OnStatus",
+          "OnWork", "ResultCode", "ResultString", "FullResult", "Sock", "DSock", "DataStream", "DataIP", "DataPort",
+          "CanResume", "FtpList", "IsTLS", "IsDataTLS", "Account", "FWHost", "FWPort", "FWUsername", "FWPassword",
+          "FWMode", "DirectFile", "DirectFileName", "PassiveMode", "ForceDefaultPort", "ForceOldPort", "BinaryMode",
+          "AutoTLS", "FullSSL", "TLSonData", "TargetHost", "TargetPort", "IPInterface", "Timeout", "UserName",
+          "Password"}},
+        {"cvHTTPSend", "TcvHTTPSend",
+         {"Create", "AfterConstruction", "BeforeDestruction", "Clear", "EncodeURL", "DecodeURL", "GetURL",
+          "GetURLStream", "PutURL", "PostURL", "PostMultiFields", "ContentType", "CustomHeaders", "ProxySettings", "Tag",
+          "TagFloat", "HandleRedirects", "MaxRedirectLevels", "OnStatus", "OnWorkBegin", "OnWork", "OnWorkEnd",
+          "Headers", "Cookies", "Document", "ResultCode", "ResultString", "DownloadSize", "UploadSize", "Sock",
+          "RangeStart", "RangeEnd", "MimeType", "Protocol", "KeepAlive", "KeepAliveTimeout", "Status100", "ProxyHost",
+          "ProxyPort", "ProxyUser", "ProxyPass", "UserAgent", "AddPortNumberToHost", "TargetHost", "TargetPort",
+          "IPInterface", "Timeout", "UserName", "Password"}},
+        {"cvSMTPSend", "TcvSMTPSend",
+         {"ResultCode", "ResultString", "FullResult", "ESMTPcap", "ESMTP", "AuthDone", "ESMTPSize", "MaxSize",
+          "EnhCode1", "EnhCode2", "EnhCode3", "Sock", "SystemName", "AutoTLS", "FullSSL", "TargetHost", "TargetPort",
+          "IPInterface", "Timeout", "UserName", "Password"}},
+    };
+    RegisterProgramLibraries();
+    for (const auto& table : tables) {
+        const TatClass* cls = LoadScripterLibrary(table.Library)->FindClass(script::LowerName(table.Class));
+        ASSERT_NE(cls, nullptr) << table.Class;
+        for (const std::string& name : table.Members) {
+            const std::string lower = script::LowerName(name);
+            const bool bound = cls->FindMethod(lower) || cls->FindProperty(lower);
+            const bool without = noMeaning.count(std::string(table.Class) + "." + name) > 0;
+            EXPECT_TRUE(bound != without) << table.Class << "." << name << (bound ? " is bound and listed as without meaning"
+                                                                               : " is neither bound nor without meaning");
+        }
+    }
 }
 
 // Peers with certificates nobody trusts: the clients refuse them before a password or a request goes out.

@@ -6,8 +6,10 @@
 #include <set>
 
 #include "macros/picture_macro_parser.h"
+#include "platform/script/lexer.h"
 #include "model/model_unit.h"
 #include "model/tests/model_fixture.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -218,6 +220,77 @@ end.)");
     EXPECT_EQ(ScriptError("uses uWallSched; var Item: TImageItem; begin Item := TImageItem.Create(nil); "
                           "Item.Graphic := nil; end."),
               "Object expected but nil found");
+}
+
+TEST_F(UWallSchedItems, TheMetadataReaderReadsTheListedTagsInTheGivenMode) {
+    const std::string file = TaggedPicture("filtered.jpg");
+    auto run = [&](const std::string& body) {
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        std::vector<std::string> lines;
+        s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+        s->SetSourceCode("uses uWallSched, ucvTif;\n"
+                         "var Item: TImageItem; Tif: TTif; Tags: TTifTags;\n"
+                         "begin\n  Item := TImageItem.Create(nil);\n  Item.FileName := '" + file + "';\n" + body +
+                         "\n  Item.Free;\nend.");
+        s->Execute();
+        return lines;
+    };
+    // 272 is the camera model (first directory), 36867 the original date (EXIF directory); a tag left out
+    // keeps its entry without a value.
+    EXPECT_EQ(run(R"(
+  Tags := TTifTags.Create(TTifTag, 'wanted');
+  Tags.Add.TagNumber := 36867;
+  Item.InitExif(Tif, -1, Tags, False, 0);
+  WriteLn(Tif.TagValue(36867, 63));
+  WriteLn('[' + Tif.TagValue(272, 63) + ']');
+  Item.DeInitExif(Tif);
+  Tags.Clear;
+  Item.InitExif(Tif, -1, Tags, False, 0);
+  WriteLn('[' + Tif.TagValue(36867, 63) + ']');
+  WriteLn('[' + Tif.TagValue(272, 63) + ']');
+  Item.DeInitExif(Tif);
+  Tags.Free;
+  Item.InitExif(Tif, -1, nil, False, 0);
+  WriteLn(Tif.TagValue(272, 63));
+  Item.DeInitExif(Tif);)"),
+              (std::vector<std::string>{"2021:06:05 04:03:02", "[]", "[]", "[]", "Field Camera 7"}));
+
+    // Mode 2 stores the reading, mode 1 takes a stored one: a change that keeps the file's time is seen
+    // only by a reading that does not take it.
+    EXPECT_TRUE(run("  Item.InitExif(Tif, -1, nil, False, 2);\n  Item.DeInitExif(Tif);").empty());
+    testkit::MustRunTool("exiftool -q -P -overwrite_original -Model='Other Camera' " + Quoted(file));
+    EXPECT_EQ(run(R"(
+  Item.InitExif(Tif, -1, nil, False, 1);
+  WriteLn(Tif.TagValue(272, 63));
+  Item.DeInitExif(Tif);
+  Item.InitExif(Tif, -1, nil, False, 0);
+  WriteLn(Tif.TagValue(272, 63));
+  Item.DeInitExif(Tif);)"),
+              (std::vector<std::string>{"Field Camera 7", "Other Camera"}));
+}
+
+// The picture item's metadata members and properties as the library's table lists them: each one bound.
+TEST(UWallSchedItemsListing, EveryListedMetadataMemberIsBound) {
+    const char* members[] = {
+        "InitExif", "DeInitExif", "EnumExifTif", "EnumExif", "EnumExifThumb", "UpdateExifThumb",
+        "UpdateExifThumbFromGraphic", "HasExif", "HasExifThumb", "ExifValueTyped", "ExifValue", "WriteExifComment",
+        "WriteExifDateTime", "RemoveExifAndIPTC", "CreateExif", "ShortExif", "GetHintText", "AutoRotateOnTifExif",
+        "AutoRotateOnExif", "UpdateExifRotationOrientation", "HasIPTC", "HasXMP", "_HasXMP", "_LoadRawXMP", "HasGPS",
+        "IsGEOTagged", "IPTCValue", "GPSValue", "XMPValue", "XMPValueRaw", "WriteIPTC", "WriteXMP", "MapToIPTC",
+        "MapToXMP", "MapFromIPTC", "MapFromXMP", "MapFromXMPValue", "ReadFromIPTC", "ReadFromXMP", "AddIPTCValue",
+        "RemoveIPTCValue", "IsJpeg", "IsPng", "IsTif", "IsPlugIn", "IsCrw", "IsNef", "IsRaw", "IsVideo", "IsDng",
+        "IsSaveable", "IsNonImage", "CanUpdateExif", "_CanUpdateExif", "IsLandscape", "ExifFileName", "XMPFileName",
+        "XMPFileNameSave", "XMPSyncFileName", "FileNameOnScreen", "_IsMainVersion", "_IsPropped", "ThumbWidth",
+        "Graphic", "ThumbStream", "ImageFileSize", "ImageDimensions", "ImageCollection", "HintText",
+        "StatusBarHintText", "DataElement", "_Rating", "_Label", "_VersionCount", "_PropCount", "_IsVersion",
+        "_MainVersionGUID", "_InSync", "_Bookmark", "_FileName", "_ExifPhotoDate", "Tag", "MediumSerialHex",
+        "StackGroup"};
+    const TatClass* item = testing_scripts::BoundClass("uWallSched", "timageitem");
+    ASSERT_NE(item, nullptr);
+    for (const char* member : members) {
+        const std::string lower = script::LowerName(member);
+        EXPECT_TRUE(item->FindMethod(lower) || item->FindProperty(lower)) << member;
+    }
 }
 
 TEST_F(UWallSchedItems, ADesktopWithoutABackgroundSettingIsToldNotSkipped) {

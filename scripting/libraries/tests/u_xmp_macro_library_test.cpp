@@ -3,7 +3,12 @@
 // script routine given as a macro's handler is what the macro expands to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/script/lexer.h"
+#include "platform/script/library.h"
 #include "platform/script/scripter.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -51,6 +56,102 @@ end.)");
     packet.BeforeDestruction();
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Subject '" + sidecar + "'"), "harbour, sunset\n");
     EXPECT_EQ(testkit::MustRunTool("exiv2 -q -K Xmp.dc.subject -Pv '" + sidecar + "'"), "harbour, sunset\n");
+}
+
+TEST_F(UXMPLibrary, TheDocumentIsAnElementTreeTheScriptOwns) {
+    const std::string sidecar = FDir.File("tagged.xmp");
+    testkit::MustRunTool("exiftool -q -o '" + sidecar + "' -XMP-dc:Subject=harbour -XMP-dc:Subject=sunset -XMP-xmp:Rating=3");
+    // xmllint's reading of the same file: the names on the way to the keywords.
+    ASSERT_EQ(testkit::MustRunTool("xmllint --xpath \"name(/*)\" '" + sidecar + "'"), "x:xmpmeta\n");
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->SetSourceCode(R"(uses uXMP;
+var X: TXMP; D, Again: TcvElement;
+procedure Dump(E: TcvElement; Indent: string);
+var i: Integer;
+begin
+  if (E.Name = 'rdf:li') or (E.Name = 'xmp:Rating') or (E.Name = 'rdf:Bag') or (E.Name = 'x:xmpmeta') then
+    WriteLn(Indent + E.Name + ' ' + VarToStr(E.Value));
+  for i := 0 to E.Count - 1 do Dump(E.Elements.Items[i], Indent);
+end;
+begin
+  X := TXMP.Create(False);
+  if X.XMLDocument = nil then WriteLn('empty');
+  WriteLn(X.LoadFromFile(')" + sidecar + R"('));
+  D := X.XMLDocument;
+  Dump(D, '');
+  D.Name := 'changed';
+  D.Elements.Clear;
+  Again := X.XMLDocument;
+  if Again <> D then WriteLn(Again.Name + ' ' + IntToStr(Again.Count));
+  D.Free;
+  Again.Free;
+  X.Free;
+end.)");
+    s->Execute();
+    // In document order; the copy's changes stay in the copy.
+    const std::vector<std::string> expected = {"empty", "TRUE", "x:xmpmeta ", "rdf:Bag ", "rdf:li harbour",
+                                               "rdf:li sunset", "xmp:Rating 3", "x:xmpmeta 1"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(testkit::MustRunTool("xmllint --xpath \"string((//*[local-name()='li'])[2])\" '" + sidecar + "'"), "sunset\n");
+}
+
+// The library's table, class by class: every member bound (published properties count).
+TEST(UXMPLibraryListing, EveryListedNameIsRegistered) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> classes = {
+        {"TMetaSchemaItemOccurence",
+         {"AfterConstruction", "BeforeDestruction", "FillFromDataSet", "PrepareSpecialTreatment", "PhotoCount", "Caption",
+          "XMP_Property", "XMP_Value", "SubOccurrences", "NumberValue"}},
+        {"TMetaSchemaItemOccurences", {"SortAndGroupByCaption", "Items"}},
+        {"TMetaSchemaItem",
+         {"AfterConstruction", "BeforeDestruction", "MappedParam", "_MappedParam", "Param", "OverrideParam", "PhotoCount",
+          "Occurrences", "ItemType", "Caption", "Description", "MetaProperty", "IsReadOnly", "IsEnabled",
+          "InCatalogTree", "ControlledVocabulary", "Visible", "Top", "Left", "Width", "Height", "MacroName",
+          "MacroDefinition", "RangeFrom", "RangeTo"}},
+        {"TMetaSchemaItems", {"FindParamCommand", "FindMetaProperty", "Items"}},
+        {"TMetaSchemaGroup",
+         {"AfterConstruction", "BeforeDestruction", "HasXMPContent", "GroupName", "Items", "Visible", "DefaultExpanded"}},
+        {"TMetaSchemaGroups", {"FindParamCommand", "FindMetaProperty", "Items"}},
+        {"TMetaSchemaModel",
+         {"AfterConstruction", "BeforeDestruction", "Initialize", "ResetAll", "ResetEditStates", "ResetMappedParams",
+          "FindParamCommand", "MapEditsToDesign", "MacroItems", "ExecuteBroadcastAfterLoad", "Groups", "FileName",
+          "ShowXMPAdvanced", "XMPAdvancedExpanded", "LabelsWidth"}},
+        {"TXMP",
+         {"Create", "AfterConstruction", "BeforeDestruction", "Reset", "IsValidXMP", "Load", "Save", "LoadFromImage",
+          "SaveToImage", "LoadFromFile", "SaveToFile", "LoadFromStrings", "SaveToStrings", "LoadFromResourceStream",
+          "SaveToResourceStream", "ImportFromFile", "ImportFromStrings", "ImportFromXMP", "ImportMeta", "ImportParams",
+          "InitializeFromTif", "InitializeFromTifFile", "PushToTif", "PostLoad", "XMLValueFromContent",
+          "ContentFromXMLValue", "AddPropertyToDesign", "AddParamToDesign", "QuickSetProperty", "QuickGetProperty",
+          "QuickRemoveProperty", "FindProperty", "FindModelProperty", "FindDesignProperty", "RemoveParamCommands",
+          "RemoveParam", "ChangeEditStateForFilled", "AddKeywords", "EnumKeywords", "RemoveTechnical",
+          "RemoveNonCascadable", "HasTechnical", "RemoveRecipe", "DeleteRecipe", "AddGPSStamp", "GetGPSStamp",
+          "SetGPSGMTStamp", "GetGPSGMTStamp", "RemoveGPS", "GEOReverseLookup", "PhotoDate", "PhotoDateOriginal",
+          "PhotoDateDigitized", "FileName", "XMPDesign", "XMLDocument", "HasXMP", "HasGPS", "HasRecipe", "Changed",
+          "AutoCheckIPTC", "AdditiveArrayMode", "HashKey", "StoredHashKey", "CleanRead",
+          "_MapFromIPTCOnlyWhenNoTechnical", "Text", "ReadUnknownSchemas", "Mapped", "KeepHistory",
+          "StorePreservedFileName"}},
+    };
+    RegisterProgramLibraries();
+    const TatLibrary* lib = LoadScripterLibrary("uXMP");
+    ASSERT_NE(lib, nullptr);
+    for (const auto& [className, members] : classes) {
+        const TatClass* cls = lib->FindClass(script::LowerName(className));
+        ASSERT_NE(cls, nullptr) << className;
+        for (const char* member : members) {
+            const std::string lower = script::LowerName(member);
+            EXPECT_TRUE(cls->FindMethod(lower) || cls->FindProperty(lower)) << className << "." << member;
+        }
+    }
+    for (const char* name : {"InitializeXMPModel", "FormatRationalToDecimal", "FormatRationalNormalized",
+                             "FormatNumberString", "DoInitialize", "MetaSchemaModelFile", "MetaSchemaEditFile",
+                             "EditorSchemaFolder", "LocalEditorSchemaFolder", "XMPModel", "MetaSchemaModel", "txusAll",
+                             "txusAddNew", "mitXMP", "mitMacro", "ParserVersion"})
+        EXPECT_NE(lib->Find(script::LowerName(name)), nullptr) << name;
+    // The set-up ran when the model was made: a script's call is refused, not run twice.
+    EXPECT_EQ(ScriptError("uses uXMP; var M: TMetaSchemaModel; begin M := TMetaSchemaModel.Create(nil);\n"
+                          "try M.AfterConstruction; finally M.Free; end; end."),
+              "AfterConstruction runs when the object is made");
 }
 
 // The schema's macro items are a list a script reads (and cannot replace); they follow the schema.

@@ -260,6 +260,7 @@ TEST(SMTPSend, LogsInAndReportsARefusedMessageAsFalse) {
         client.AddReceiver("you@there.test", "");
         EXPECT_TRUE(client.Send());
         EXPECT_EQ(client.ResultCode(), 250);
+        EXPECT_TRUE(client.Session().AuthDone);
     }
     {
         Sink sink("final554");
@@ -269,6 +270,7 @@ TEST(SMTPSend, LogsInAndReportsARefusedMessageAsFalse) {
         client.AddReceiver("you@there.test", "");
         EXPECT_FALSE(client.Send());
         EXPECT_EQ(client.ResultCode(), 554);
+        EXPECT_FALSE(client.Session().AuthDone) << "no login was asked";
     }
     // Nobody listening: the login step fails.
     TcvSMTPSend client;

@@ -3,7 +3,8 @@
 # arrived, dots unstuffed) and N.env (the sender, then one receiver a line). AUTH PLAIN/LOGIN accepts
 # "user" with "secret" without TLS; every login that arrives is added to auth.log as "name:password". The second argument picks a fault: "data451" answers DATA with 451,
 # "badrcpt" refuses every receiver whose address starts with "bad", "final554" refuses the finished data,
-# "tls" offers STARTTLS with the certificate and key in the folder (cert.pem, key.pem) and requires it.
+# "tls" offers STARTTLS with the certificate and key in the folder (cert.pem, key.pem) and requires it,
+# "enhanced" offers ENHANCEDSTATUSCODES and accepts the data with 2.6.0. Each EHLO name is added to ehlo.log.
 import asyncio
 import os
 import socket
@@ -26,6 +27,14 @@ count = 0
 
 
 class Handler:
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        session.host_name = hostname
+        with open(os.path.join(folder, "ehlo.log"), "a") as f:
+            f.write(hostname + "\n")
+        if mode == "enhanced":
+            responses.insert(-1, "250-ENHANCEDSTATUSCODES")
+        return responses
+
     async def handle_RCPT(self, server, session, envelope, address, options):
         if mode == "badrcpt" and address.startswith("bad"):
             return "550 No such user here"
@@ -41,7 +50,7 @@ class Handler:
             f.write(envelope.original_content)
         with open(os.path.join(folder, f"{count}.env"), "w") as f:
             f.write("\n".join([envelope.mail_from] + envelope.rcpt_tos) + "\n")
-        return "250 Message accepted for delivery"
+        return ("250 2.6.0 " if mode == "enhanced" else "250 ") + "Message accepted for delivery"
 
 
 class Sink(SMTP):

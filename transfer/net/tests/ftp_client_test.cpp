@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "rtl/date_format.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
 #include "testkit/temp_dir.h"
@@ -216,6 +217,81 @@ TEST(FtpClient, FoldersAndListings) {
     TStringList none;
     EXPECT_FALSE(c->ListDir(&none, "nothing.jpg", false));
     EXPECT_EQ(none.Count(), 0);
+}
+
+TEST(FtpClient, ListingLinesOfBothFormsBecomeEntries) {
+    const TDateTime today = EncodeDate(2026, 12, 19);
+    const struct {
+        const char* Line;
+        bool Read;
+        const char* Name;
+        bool Directory, Readable;
+        int64_t Size;
+        const char* Time;  // as FormatDateTime "yyyy-mm-dd hh:nn", "" for none
+        const char* Permission;
+    } cases[] = {
+        {"-rw-r--r--   1 owner    group        1234 Dec 18 13:05 Ferien 2026.jpg", true, "Ferien 2026.jpg", false,
+         true, 1234, "2026-12-18 13:05", "rw-r--r--"},
+        // A time without a year later in the year than today is last year's.
+        {"drwx------   2 owner    group        4096 Dec 24 09:00 Advent", true, "Advent", true, true, 4096,
+         "2025-12-24 09:00", "rwx------"},
+        // No group column.
+        {"--w-------   1 owner  77 Mar  3  2019 locked.txt", true, "locked.txt", false, false, 77, "2019-03-03 00:00",
+         "-w-------"},
+        {"lrwxrwxrwx   1 owner    group          11 Jan  2 10:00 latest -> Ferien 2026", true, "latest", false, true,
+         11, "2026-01-02 10:00", "rwxrwxrwx"},
+        {"12-19-26  01:05PM       <DIR>          Fotos", true, "Fotos", true, true, 0, "2026-12-19 13:05", ""},
+        {"03-01-1999  12:00AM                 512 old report.doc", true, "old report.doc", false, true, 512,
+         "1999-03-01 00:00", ""},
+        {"total 12", false, "", false, false, 0, "", ""},
+        {"-rw-r--r--   1 owner group 12 Foo 18 13:05 x", false, "", false, false, 0, "", ""},
+        {"13-40-26  01:05PM  <DIR>  bad date", false, "", false, false, 0, "", ""},
+        {"", false, "", false, false, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        TFTPListRec rec;
+        ASSERT_EQ(ParseFTPListLine(c.Line, today, rec), c.Read) << c.Line;
+        if (!c.Read) continue;
+        EXPECT_EQ(rec.FileName, c.Name) << c.Line;
+        EXPECT_EQ(rec.Directory, c.Directory) << c.Line;
+        EXPECT_EQ(rec.Readable, c.Readable) << c.Line;
+        EXPECT_EQ(rec.FileSize, c.Size) << c.Line;
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", rec.FileTime), c.Time) << c.Line;
+        EXPECT_EQ(rec.Permission, c.Permission) << c.Line;
+        EXPECT_EQ(rec.OriginalLine, c.Line);
+    }
+}
+
+TEST(FtpClient, TheLastListingIsKeptWithItsEntriesAndTheLoginTellsWhetherItIsSecure) {
+    FtpPeer peer;
+    std::filesystem::create_directory(peer.Root.Path() / "Ferien 2026");
+    WriteFileBytes((peer.Root.Path() / "a b.jpg").string(), "12345");
+    auto c = peer.Client();
+    ASSERT_TRUE(c->Connect());
+    EXPECT_TRUE(c->IsTLS());
+    ASSERT_TRUE(c->ListDir(nullptr, "/", true));
+    TFTPList* list = c->FtpList();
+    ASSERT_EQ(list->Lines()->Count(), 2);
+    ASSERT_EQ(list->Count(), 2);
+    std::vector<std::pair<std::string, int64_t>> entries;
+    for (int i = 0; i < list->Count(); ++i)
+        entries.emplace_back(list->Items(i)->FileName, list->Items(i)->Directory ? -1 : list->Items(i)->FileSize);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, int64_t>>{{"Ferien 2026", -1}, {"a b.jpg", 5}}));
+    EXPECT_EQ(list->Items(2), nullptr);
+    ASSERT_TRUE(c->ListDir(nullptr, "", false));
+    EXPECT_EQ(list->Count(), 2) << "a name listing gives names";
+    EXPECT_FALSE(c->ListDir(nullptr, "nothing.jpg", true));
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->Lines()->Count(), 0);
+
+    FtpPeer plain(false);
+    auto clear = plain.Client();
+    clear->SetPlainPassword(true);
+    ASSERT_TRUE(clear->Connect());
+    EXPECT_FALSE(clear->IsTLS());
+    clear->Disconnect();
+    EXPECT_FALSE(clear->IsTLS());
 }
 
 // A name with CR LF in it would carry a second command to the server: a command, path or name with a control

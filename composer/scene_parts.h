@@ -31,6 +31,8 @@ inline TvxText* AddLabel(TComponent* Owner, TvxVisualObject* Parent, const std::
     t->Font()->SetSize(Size);
     t->Fill()->SetColor("#FFCCCCCC");
     t->SetHitTest(false);
+    // The program's own caption: its markup may show the program's pictures.
+    t->SetTrustedMarkup(true);
     t->SetText(Text);
     return t;
 }

@@ -23,6 +23,7 @@ TvxText* AboutLabel(TComponent* Owner, TvxVisualObject* Parent, const std::strin
     t->SetBounds(170, Y, 270, H);
     t->Font()->SetSize(Size);
     t->Fill()->SetColor("#FFE8E8E8");
+    t->SetTrustedMarkup(true);
     t->SetText(Text);
     return t;
 }

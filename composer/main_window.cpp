@@ -479,6 +479,10 @@ void TfrmZuffalo::BeforeDestruction() {
     }
     delete FFullSize;
     FFullSize = nullptr;
+    for (TvxBitmap*& picture : FMaskPictures) {
+        delete picture;
+        picture = nullptr;
+    }
     delete FWorking;
     FWorking = nullptr;
 }

@@ -389,9 +389,18 @@ public:
     TvxVisualObject* RightPanel() const { return pnlRight; }
     TvxCheckBox* ShowInfoCheck() const { return chkShowInfo; }
     TvxVisualObject* MaskPanel() const { return rectMask; }
+    TvxButton* MaskButton() const { return btnMask; }
+    // The shape view of the balloon section (a TvxPath).
+    TvxVisualObject* ShapeView() const { return pthShape; }
+    // The mask track bar whose thumb is held down (its brush tip shows over it), nullptr when none.
+    TvxTrackBar* MaskTrackDragged() const { return FMaskTrackDragged; }
 
 private:
     void BuildPickerParts(TvxVisualObject* Panel);
+    // Over rectMask while a mask track bar is dragged: the brush tip centred on its thumb.
+    void PaintDraggedBrushTip(TvxCanvas* Canvas);
+    // btnMask's picture for brushing on or off.
+    void ShowMaskButtonPicture();
     void LoadPickerPanels(TvxLayer* Layer);
     void ApplyPickerSettings(TvxLayer* Layer);
     void UpdateInfoPanel();
@@ -409,6 +418,9 @@ private:
     TvxButton* btnMask = nullptr;
     TvxButton* btnResetMask = nullptr;
     TvxVisualObject* imgMaskBrush = nullptr; // a TvxImage
+    TvxTrackBar* FMaskTrackDragged = nullptr;
+    TvxVisualObject* FMaskPicture = nullptr; // a TvxImage on btnMask
+    TvxBitmap* FMaskPictures[2] = {nullptr, nullptr}; // owned: brushing off ("mymask-bw"), on ("mymask")
     TvxVisualObject* btnBrushColor = nullptr; // a TvxColorButton
     TvxStringComboBox* cmbTool = nullptr;
     TvxVisualObject* rectInfo = nullptr;

@@ -46,7 +46,9 @@
 #include "vector/core/vx_numbers.h"
 #include "vector/scene/background.h"
 #include "vector/scene/image_object.h"
+#include "vector/core/path_data.h"
 #include "vector/scene/markup_text.h"
+#include "vector/scene/path_object.h"
 #include "vector/scene/property_animations.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
@@ -76,7 +78,6 @@ TvxRectangle* AddBox(TComponent* Owner, TvxVisualObject* Parent, const std::stri
     return r;
 }
 
-// The tool image of a button, from the resource folder's tools/ (PNG, 32 x 32), at the button's left.
 // Room the image of a tool button takes left of its caption.
 constexpr float kToolImageRoom = 18;
 
@@ -84,29 +85,37 @@ constexpr float kToolImageRoom = 18;
 bool AddToolImage(TvxButton* Button, const std::string& Name) {
     static const std::pair<const char*, const char*> images[] = {
         {"tbText", "mytext"}, {"tbBalloon", "myballoon"}, {"tbGraphic", "mygraphic"}, {"tbFaceZuff", "myface"}};
-    for (const auto& [button, image] : images) {
-        if (Name != button) continue;
-        const std::string file = DefaultResourceDir() + "tools/" + image + ".png";
-        if (!std::filesystem::exists(file)) return false;
-        Owned<TvxBitmap32> png(NewVxBitmap(file));
-        png->LoadFromFile(file);
-        auto* picture = Create<TvxImage>(Button);
-        Button->AddObject(picture);
-        picture->SetBounds(2, 9, 16, 16);
-        picture->SetHitTest(false);
-        picture->SetBitmap(png.get());
-        picture->SetOpacity(0.8f);
-        // The caption keeps clear of the image: centred in what is right of it.
-        Button->ApplyResource();
-        if (TvxText* caption = Button->TextComponent()) caption->Padding()->SetLeft(kToolImageRoom);
-        Button->SetOnMouseEnter([picture](TObject*) { picture->SetOpacity(1); });
-        Button->SetOnMouseLeave([picture](TObject*) { picture->SetOpacity(0.8f); });
-        return true;
-    }
+    for (const auto& [button, image] : images)
+        if (Name == button) return PutToolImage(Button, image) != nullptr;
     return false;
 }
 
 } // namespace
+
+TvxBitmap* LoadToolPicture(const std::string& Image) {
+    const std::string file = DefaultResourceDir() + "tools/" + Image + ".png";
+    if (!std::filesystem::exists(file)) return nullptr;
+    Owned<TvxBitmap32> png(NewVxBitmap(file));
+    png->LoadFromFile(file);
+    return png.release();
+}
+
+TvxImage* PutToolImage(TvxButton* Button, const std::string& Image) {
+    Owned<TvxBitmap> png(LoadToolPicture(Image));
+    if (!png) return nullptr;
+    auto* picture = Create<TvxImage>(Button);
+    Button->AddObject(picture);
+    picture->SetBounds(2, 9, 16, 16);
+    picture->SetHitTest(false);
+    picture->SetBitmap(png.get());
+    picture->SetOpacity(0.8f);
+    // The caption keeps clear of the image: centred in what is right of it.
+    Button->ApplyResource();
+    if (TvxText* caption = Button->TextComponent()) caption->Padding()->SetLeft(kToolImageRoom);
+    Button->SetOnMouseEnter([picture](TObject*) { picture->SetOpacity(1); });
+    Button->SetOnMouseLeave([picture](TObject*) { picture->SetOpacity(0.8f); });
+    return picture;
+}
 
 // --- the scene ---
 
@@ -674,6 +683,11 @@ void TfrmZuffalo::FlipLayers(bool Horizontal) {
         } else if (auto* v = dynamic_cast<TvxVectorLayer*>(layer)) {
             Horizontal ? v->FlipHorizontal() : v->FlipVertical();
         }
+    }
+    // The shape view shows the first balloon's outline: flipped with it.
+    if (auto* b = dynamic_cast<TvxBalloonLayer*>(FirstSelected()); b && pthShape) {
+        static_cast<TvxPath*>(pthShape)->Data()->SetData(b->Path()->Data());
+        pthShape->Repaint();
     }
     RefreshCanvas();
 }

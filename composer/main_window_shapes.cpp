@@ -149,8 +149,20 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
         t->SetMin(Min);
         t->SetMax(Max);
         t->SetValue(Value);
-        t->SetOnChange([this](TObject*) { ApplyBrushSettings(); });
+        t->SetOnChange([this](TObject*) {
+            ApplyBrushSettings();
+            if (FMaskTrackDragged) rectMask->Repaint();
+        });
         t->SetOnDblClick([t, Value](TObject*) { t->SetValue(Value); });
+        // The thumb held down shows the brush tip over it.
+        t->SetOnMouseDown([this, t](TObject*, TMouseButton, TShiftState, float, float) {
+            FMaskTrackDragged = t;
+            rectMask->Repaint();
+        });
+        t->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, float, float) {
+            FMaskTrackDragged = nullptr;
+            rectMask->Repaint();
+        });
         y += 26;
         return t;
     };
@@ -166,6 +178,10 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     btnMask->SetHint(TranslateText("paint over the graphic to hide parts of it"));
     btnMask->SetStaysPressed(true);
     btnMask->SetOnClick([this](TObject*) { SetMaskBrushing(btnMask->IsPressed()); });
+    FMaskPictures[0] = LoadToolPicture("mymask-bw");
+    FMaskPictures[1] = LoadToolPicture("mymask");
+    FMaskPicture = PutToolImage(btnMask, "mymask-bw");
+    mask->SetOnAfterPaint([this](TObject*, TvxCanvas* Canvas, const TvxRect&) { PaintDraggedBrushTip(Canvas); });
 
     // The brush colour and the hidden tool chooser, at the toolbar's end.
     float right = 0;
@@ -388,10 +404,34 @@ void TfrmZuffalo::ApplyBrushSettings() {
         tip->SetBitmap(brush->Bitmap());
 }
 
+void TfrmZuffalo::PaintDraggedBrushTip(TvxCanvas* Canvas) {
+    TvxBitmap* tip = img1 ? img1->Tools()->Brush()->Bitmap() : nullptr;
+    if (!FMaskTrackDragged || !tip || tip->IsEmpty()) return;
+    const TvxRect thumb = FMaskTrackDragged->GetThumbRect();
+    const TvxPoint centre = rectMask->AbsoluteToLocal(
+        FMaskTrackDragged->LocalToAbsolute({(thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2}));
+    const float w = float(tip->Width()), h = float(tip->Height());
+    const TvxRect at{centre.X - w / 2, centre.Y - h / 2, centre.X + w / 2, centre.Y + h / 2};
+    // A faint black shadow one pixel off, then the tip in white.
+    auto silhouette = MakeOwned<TvxBitmap>();
+    silhouette->Assign(tip);
+    silhouette->FillColor(0xFF000000, true);
+    Canvas->DrawBitmap(silhouette.get(), silhouette->BoundsRect(), vxOffsetRectRect(at, 1, 1), float(0x1F) / 255, false, 1);
+    silhouette->FillColor(0xFFFFFFFF, true);
+    Canvas->DrawBitmap(silhouette.get(), silhouette->BoundsRect(), at, 1, false, 1);
+}
+
+void TfrmZuffalo::ShowMaskButtonPicture() {
+    auto* picture = dynamic_cast<TvxImage*>(FMaskPicture);
+    TvxBitmap* wanted = FMaskPictures[btnMask->IsPressed() ? 1 : 0];
+    if (picture && wanted) picture->SetBitmap(wanted);
+}
+
 void TfrmZuffalo::SetMaskBrushing(bool Down) {
     if (!img1 || !btnMask) return;
     if (!FirstSelected()) Down = false;
     btnMask->SetIsPressed(Down);
+    ShowMaskButtonPicture();
     if (Down) {
         ApplyBrushSettings();
         img1->Tools()->Brush()->Fill()->SetColor("#FF000000");

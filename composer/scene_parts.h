@@ -11,6 +11,10 @@
 
 namespace zf {
 
+class TvxBitmap;
+class TvxButton;
+class TvxImage;
+
 // An object of class C placed in Parent at the given bounds; a control also takes its style.
 template <class C> C* PutObject(TComponent* Owner, TvxVisualObject* Parent, float X, float Y, float W, float H) {
     auto* c = Create<C>(Owner);
@@ -27,8 +31,17 @@ inline TvxText* AddLabel(TComponent* Owner, TvxVisualObject* Parent, const std::
     t->Font()->SetSize(Size);
     t->Fill()->SetColor("#FFCCCCCC");
     t->SetHitTest(false);
+    // The program's own caption: its markup may show the program's pictures.
+    t->SetTrustedMarkup(true);
     t->SetText(Text);
     return t;
 }
+
+// The tool picture of that name from the resource folder's tools/ (PNG, 32 x 32); nullptr when the file is
+// missing. The caller owns it.
+TvxBitmap* LoadToolPicture(const std::string& Image);
+// The picture at the button's left, 16 x 16, its caption centred in what is right of it; nullptr (and the
+// button as it was) when the picture is missing.
+TvxImage* PutToolImage(TvxButton* Button, const std::string& Image);
 
 } // namespace zf

@@ -5,6 +5,7 @@
 #include "collection/commands/item_macro_expander.h"
 #include "collection/commands/print_images.h"
 #include "colour/palettes.h"
+#include "composer/program/markup_pictures_unit.h"
 #include "controls/unit_services.h"
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
@@ -140,6 +141,7 @@ void StartProgramUnits() {
     // Exported copies of pictures take frames and captions through the effect processor.
     InstallItemExportPainters();
     ControlSetInit();
+    StartMarkupPictures();
     RegisterCatalogViewClasses();
     // The helper library's dialogs, clipboard formats, drag source, notices and the display's screen size.
     InitHelperUi();
@@ -198,6 +200,7 @@ void EndProgramUnits() {
     DoneFacebookService();
     DoneGeneralServices();
     DoneHelperUi();
+    EndMarkupPictures();
     ControlSetDone();
     UninstallItemExportPainters();
     DoneCatalogUnit();

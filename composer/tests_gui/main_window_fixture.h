@@ -2,6 +2,10 @@
 // What the main window's display tests and its bench share: the units the window needs, started once, and a
 // window of a given size, shown.
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "composer/main_window.h"
 #include "helpers/app_identity.h"
 #include "imaging/bitmap_formats.h"
@@ -10,6 +14,7 @@
 #include "metadata/tag_tables.h"
 #include "metadata/tif_unit.h"
 #include "model/model_unit.h"
+#include "testkit/run_tool.h"
 #include "vector/controls/controls_start.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
@@ -47,6 +52,19 @@ inline TfrmZuffalo* ShownWindow(int Width, int Height) {
     window->SetBounds(0, 0, Width, Height);
     window->Show();
     testing_scene::PumpUntil([&] { return window->Showing(); });
+    return window;
+}
+
+// A new main window at the size the program gives itself on this screen, shown, with a plain 800 x 600
+// picture written to Picture and loaded (a test failure when either does not come); the caller frees it.
+inline TfrmZuffalo* WindowAtItsOwnSizeWithPicture(const std::string& Picture) {
+    testkit::MustRunTool("convert -size 800x600 xc:'#3070A0' '" + Picture + "'");
+    TfrmZuffalo* window = nullptr;
+    Application->CreateForm(window);
+    window->Show();
+    EXPECT_TRUE(testing_scene::PumpUntil([&] { return window->Showing(); }));
+    window->LoadImage(Picture);
+    EXPECT_TRUE(testing_scene::PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
     return window;
 }
 

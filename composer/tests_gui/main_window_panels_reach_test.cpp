@@ -72,14 +72,8 @@ protected:
     static void SetUpTestSuite() { testing_window::StartWindowUnits(); }
     void SetUp() override {
         Xdo("mousemove 0 0");
-        picture = dir.File("pic.png");
-        testkit::MustRunTool("convert -size 800x600 xc:'#3070A0' '" + picture + "'");
-        // The size the program gives itself on this screen.
-        Application->CreateForm(window);
-        window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return window->Showing(); }));
-        window->LoadImage(picture);
-        ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
+        window = testing_window::WindowAtItsOwnSizeWithPicture(dir.File("pic.png"));
+        ASSERT_FALSE(HasFailure());
         s = &window->StyleControls();
         box = dynamic_cast<TvxScrollBox*>(s->Box);
         ASSERT_NE(box, nullptr);
@@ -174,7 +168,6 @@ protected:
     }
 
     testkit::TempDir dir;
-    std::string picture;
     TfrmZuffalo* window = nullptr;
     const TfrmZuffalo::TStyleControls* s = nullptr;
     TvxScrollBox* box = nullptr;

@@ -3,13 +3,17 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/translation.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/forms.h"
+#include "platform/lcl/frames.h"
+#include "platform/lcl/icon.h"
 #include "platform/lcl/screen.h"
 #include "rtl/utf8.h"
+#include "vector/core/bitmap.h"
 
 namespace zf {
 
@@ -31,6 +35,13 @@ TCustomForm* TopForm(TControl* Control, bool IncludeSelf) {
     for (TControl* c = Control->Parent(); c; c = c->Parent())
         if (auto* form = dynamic_cast<TCustomForm*>(c); form && !form->Parent()) return form;
     return nullptr;
+}
+
+TFrame* TopFrame(TControl* Control) {
+    TFrame* result = nullptr;
+    for (TControl* c = Control ? Control->Parent() : nullptr; c; c = c->Parent())
+        if (auto* frame = dynamic_cast<TFrame*>(c)) result = frame;
+    return result;
 }
 
 TCustomForm* ParentForm(TControl* Control) {
@@ -142,6 +153,23 @@ void PostKeyToWindow(TWinControl* Control, uint16_t Key, lcl::TShiftState Shift,
     if (Application) Application->ProcessMessages();
 }
 
+lcl::TPoint GetMemoCaretPos(TWinControl* Control) {
+    if (!Control) return {0, 0};
+    Control->HandleNeeded();
+    return GetCaretPosOfHandle(Control->Handle());
+}
+
+lcl::TPoint GetCaretPosOfHandle(GtkWidget* Wnd) {
+    if (Wnd && GTK_IS_TEXT_VIEW(Wnd)) {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(Wnd));
+        GtkTextIter caret;
+        gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+        return {gtk_text_iter_get_line_offset(&caret), gtk_text_iter_get_line(&caret)};
+    }
+    if (Wnd && GTK_IS_ENTRY(Wnd)) return {gtk_editable_get_position(GTK_EDITABLE(Wnd)), 0};
+    return {0, 0};
+}
+
 void ShortCutToKeyAndShift(uint16_t ShortCut, uint16_t& Key, lcl::TShiftState& Shift) {
     Shift = {};
     Key = ShortCut;
@@ -155,6 +183,32 @@ void ShortCutToKeyAndShift(uint16_t ShortCut, uint16_t& Key, lcl::TShiftState& S
             Shift.Include(bit.Item);
             Key &= static_cast<uint16_t>(~bit.Mask);
         }
+}
+
+TIcon* BitmapToIcon(TvxBitmap* Bitmap) {
+    if (!Bitmap) return nullptr;
+    int width = 32, height = 32;
+    gtk_icon_size_lookup(GTK_ICON_SIZE_DND, &width, &height);
+    // A bitmap that shows a resource hands over the resource's pixels.
+    TvxBitmap* source = Bitmap->ResourceBitmap() ? Bitmap->ResourceBitmap() : Bitmap;
+    auto sized = MakeOwned<TvxBitmap>(source->Width(), source->Height());
+    if (!source->IsEmpty()) std::copy_n(source->Bits(), size_t(source->Width()) * size_t(source->Height()), sized->Bits());
+    if (!sized->IsEmpty()) sized->Resize(width, height, ifLinear);
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
+    if (!sized->IsEmpty())
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                // Straight colours; a transparent pixel stays 0, the mask's hole.
+                TvxColor c = sized->Pixels(x, y);
+                uint32_t a = c >> 24;
+                if (a == 0) continue;
+                auto straight = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+                pixels[size_t(y) * size_t(width) + size_t(x)] = (a << 24) | (straight((c >> 16) & 255) << 16) |
+                                                                (straight((c >> 8) & 255) << 8) | straight(c & 255);
+            }
+    auto* icon = Create<TIcon>();
+    icon->SetPixels(width, height, std::move(pixels));
+    return icon;
 }
 
 std::string ButtonCaption(int Kind) {

@@ -1,7 +1,7 @@
 #pragma once
 // Class-less routines over forms and controls: the window that owns the program's dialogs, the form or
-// class that holds a control, monitors, the foreground, keys and mouse, the screen's scale, dialog button
-// captions, shortened texts and enabled states.
+// frame or class that holds a control, monitors, the foreground, keys and mouse, a text view's caret, the
+// screen's scale, window icons from bitmaps, dialog button captions, shortened texts and enabled states.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,9 @@ namespace zf {
 class TComponent;
 class TControl;
 class TCustomForm;
+class TFrame;
+class TIcon;
+class TvxBitmap;
 class TWinControl;
 
 // The application's main form, the owner of every dialog; nullptr when there is none.
@@ -25,6 +28,9 @@ GtkWidget* HVZGetWndOwner();
 
 // The outermost form that holds Control (Control itself when IncludeSelf and it is a form).
 TCustomForm* TopForm(TControl* Control, bool IncludeSelf);
+// The outermost frame that holds Control: walking up the parents, the frame with no frame above it, so in a
+// dialog that stacks frames the one at the bottom of the stack, which holds the others.
+TFrame* TopFrame(TControl* Control);
 // The nearest form that holds Control, parented or not.
 TCustomForm* ParentForm(TControl* Control);
 // Walking up the parents (Control excluded): the first control of AClass or a class derived from it.
@@ -53,8 +59,16 @@ bool IsMouseButtonDown(int Button);
 // application handle what is pending. Extended has no meaning here.
 void SimulateKey(TWinControl* Control, uint16_t Key, lcl::TShiftState Shift, bool Extended = false);
 void PostKeyToWindow(TWinControl* Control, uint16_t Key, lcl::TShiftState Shift, bool Extended = false);
+// The caret of a text field: X its column, Y its line, both counted from 0 in characters. A control or
+// widget that edits no text answers (0, 0).
+lcl::TPoint GetMemoCaretPos(TWinControl* Control);
+lcl::TPoint GetCaretPosOfHandle(GtkWidget* Wnd);
 // A shortcut (key code with 8192 Shift, 16384 Ctrl, 32768 Alt, 4096 Meta) split into key and shift state.
 void ShortCutToKeyAndShift(uint16_t ShortCut, uint16_t& Key, lcl::TShiftState& Shift);
+
+// A new window icon of the desktop's icon size with Bitmap stretched into it; the bitmap's transparent
+// pixels are the icon's mask. The caller owns the icon; nullptr for no bitmap.
+TIcon* BitmapToIcon(TvxBitmap* Bitmap);
 
 // The translated caption of a dialog button kind (0 Yes ... 11 Close); empty for other values.
 std::string ButtonCaption(int Kind);

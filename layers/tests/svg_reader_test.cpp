@@ -18,6 +18,8 @@
 #include "vector/core/color.h"
 #include "vector/core/positions.h"
 #include "vector/core/radial_transform.h"
+#include "vector/scene/markup_pictures.h"
+#include "vector/scene/markup_text.h"
 #include "vector/scene/tests/paint_test_shapes.h"
 
 namespace zf {
@@ -415,6 +417,42 @@ TEST_F(SvgClipArtTest, OpacitiesOutOfRangeOrNotANumberStopNothing) {
         }
     }
     scene.RemoveObject(art.get());
+}
+
+// Trusted markup shows an SVG file as its outline, filled light grey, once the program has installed its SVG
+// reader; outside markup never reads the file.
+TEST_F(SvgReaderTest, TrustedMarkupShowsAnSvgFileThroughTheInstalledReader) {
+    testkit::TempDir dir;
+    const std::string file = dir.File("square.svg");
+    testkit::WriteFileBytes(file, Doc("<g><path d='M0,0 L40,0 L40,40 L0,40 Z'/></g>"));
+    struct TCase {
+        bool Installed;
+        TvxMarkupTrust Trust;
+        bool Shown;
+    };
+    const TCase cases[] = {{true, vxMarkupTrusted, true}, {true, vxMarkupUntrusted, false}, {false, vxMarkupTrusted, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Installed) + " " + std::to_string(int(c.Trust)));
+        DefaultSvgClass = c.Installed ? TvxSvg::StaticClass() : nullptr;
+        auto page = MakeOwned<TvxBitmap>(100, 60);
+        TvxCanvas* canvas = page->Canvas();
+        ASSERT_NE(canvas, nullptr);
+        canvas->BeginScene();
+        TvxRect rect{0, 0, 100, 60}, box;
+        PaintHTMLText(canvas, "<img src=\"" + file + "\"/>", rect, box, 1, 1, false, nullptr, c.Trust);
+        canvas->EndScene();
+        // Inside the 40 x 40 picture, a little right of the line's start.
+        const TvxColor inside = page->Pixels(24, 20);
+        if (c.Shown) {
+            EXPECT_NEAR(int(inside >> 24), 0xCC, 4);
+            EXPECT_NEAR(int((inside >> 16) & 255), 0xA3, 6) << "#CCCCCC at alpha CC, premultiplied";
+            EXPECT_EQ(page->Pixels(80, 20), 0u) << "right of the picture";
+        } else {
+            EXPECT_EQ(inside, 0u);
+        }
+    }
+    DefaultSvgClass = nullptr;
+    FreeMarkupCaches();
 }
 
 } // namespace

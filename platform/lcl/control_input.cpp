@@ -96,18 +96,19 @@ bool IsDoubleClick(TWinControl* control, GtkWidget* widget, const GdkEventButton
 
 gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* ev, gpointer data) {
     auto* control = static_cast<TWinControl*>(data);
-    if (ev->type != GDK_BUTTON_PRESS) return TRUE;
+    if (ev->type != GDK_BUTTON_PRESS) return !WidgetEditsItself(widget);
     TMouseButton button;
     if (!ButtonOf(ev->button, button)) return FALSE;
     TShiftState shift = ShiftStateFromModifiers(ev->state);
     shift.Include(ShiftOfButton(button));
     if (IsDoubleClick(control, widget, ev)) shift.Include(lcl::ssDouble);
+    TAliveGuard guard(widget, control);
     try {
         control->MouseDown(button, shift, Floor(ev->x), Floor(ev->y));
     } catch (...) {
         HandleLoopException(control);
     }
-    return TRUE;
+    return !guard.Alive() || !WidgetEditsItself(widget);
 }
 
 gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* ev, gpointer data) {
@@ -123,12 +124,13 @@ gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* ev, gpointer data) {
     } catch (...) {
         HandleLoopException(control);
     }
-    return TRUE;
+    // A text view places its caret and ends its selection itself.
+    return !guard.Alive() || !WidgetEditsItself(widget);
 }
 
 gboolean OnMotion(GtkWidget* widget, GdkEventMotion* ev, gpointer data) {
     auto* control = static_cast<TWinControl*>(data);
-    (void)widget;
+    TAliveGuard guard(widget, control);
     try {
         if (control->Dragging()) {
             TWidgetGlue::DragMotion(control, Floor(ev->x), Floor(ev->y), reinterpret_cast<GdkEvent*>(ev));
@@ -138,7 +140,7 @@ gboolean OnMotion(GtkWidget* widget, GdkEventMotion* ev, gpointer data) {
     } catch (...) {
         HandleLoopException(control);
     }
-    return TRUE;
+    return !guard.Alive() || !WidgetEditsItself(widget);
 }
 
 // Smooth scrolling adds up to whole notches.
@@ -198,6 +200,18 @@ gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* ev, gpointer data) {
 }
 
 } // namespace
+
+namespace {
+const char* const EditsItselfKey = "zf-edits-itself";
+} // namespace
+
+void SetWidgetEditsItself(GtkWidget* widget) {
+    g_object_set_data(G_OBJECT(widget), EditsItselfKey, GINT_TO_POINTER(1));
+}
+
+bool WidgetEditsItself(GtkWidget* widget) {
+    return g_object_get_data(G_OBJECT(widget), EditsItselfKey) != nullptr;
+}
 
 uint16_t KeyOfEvent(const GdkEventKey* ev) {
     guint keyval = 0;
@@ -277,6 +291,7 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* ev, gpointer data) {
             // A handled key (Key set to 0) gives no character.
             if (!guard.Alive() || key == 0) return TRUE;
         }
+        if (WidgetEditsItself(widget)) return FALSE;
         auto* im = static_cast<GtkIMContext*>(TWidgetGlue::IMContext(control));
         if (im && gtk_im_context_filter_keypress(im, ev)) return TRUE;
         if (char32_t ch = ControlCharFromKey(vk, shift))
@@ -297,6 +312,7 @@ gboolean OnKeyRelease(GtkWidget* widget, GdkEventKey* ev, gpointer data) {
             control->KeyUp(key, ShiftOfKeyEvent(ev, vk));
             if (!guard.Alive()) return TRUE;
         }
+        if (WidgetEditsItself(widget)) return FALSE;
         if (auto* im = static_cast<GtkIMContext*>(TWidgetGlue::IMContext(control)))
             gtk_im_context_filter_keypress(im, ev);
     } catch (...) {
@@ -401,7 +417,7 @@ void TWidgetGlue::ConnectInput(TWinControl* control) {
     g_signal_connect(w, "unrealize", G_CALLBACK(OnUnrealize), control);
     g_signal_connect(w, "query-tooltip", G_CALLBACK(OnQueryTooltip), control);
     ApplyHint(control);
-    if (gtk_widget_get_can_focus(w)) {
+    if (gtk_widget_get_can_focus(w) && !WidgetEditsItself(w)) {
         GtkIMContext* im = gtk_im_multicontext_new();
         g_signal_connect(im, "commit", G_CALLBACK(OnCommit), control);
         SetIMContext(control, im);

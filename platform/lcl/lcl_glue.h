@@ -34,6 +34,13 @@ struct TWidgetGlue {
     static void ForgetDrag(TControl* control);
 };
 
+// Marks a widget that edits on its own (a text view): its input reaches the control's handlers first and then
+// the widget, which takes what they leave (a KeyDown that sets Key to 0 keeps the key from it); typed
+// characters go to the widget, not to UTF8KeyPress. Asked of the widget, so that it holds while a handler
+// frees the control.
+void SetWidgetEditsItself(GtkWidget* widget);
+bool WidgetEditsItself(GtkWidget* widget);
+
 // Lets the window system ask the control for hints (HintShow) when it wants them (WantsHints).
 void ApplyHint(TControl* control);
 

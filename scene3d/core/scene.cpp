@@ -12,6 +12,7 @@
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/forms.h"
 #include "platform/lcl/screen.h"
+#include "platform/lcl/window_alpha.h"
 #include "scene3d/core/animation.h"
 #include "scene3d/core/camera.h"
 #include "vector/scene/kit_timers.h"
@@ -348,6 +349,9 @@ TvxPoint TdxScene::ScreenToScene(const TvxPoint& APoint) const {
 
 void TdxScene::CreateWnd() {
     TCustomControl::CreateWnd();
+    // A transparent scene that fills a form shows its picture's alpha through the form's window.
+    if (FTransparency && !FDesigning && Parent() && GetParentForm(this) == Parent())
+        SetWindowPerPixelAlpha(GetParentForm(this));
     if (FDesigning || !FInvisibleAtRuntime) {
         FCanvas = dxNewCanvasFromWindow(dxDefaultCanvasClass, Handle(), Width(), Height(), FTransparency, FQuality);
         if (FCanvas) FCanvas->SetScene(this);

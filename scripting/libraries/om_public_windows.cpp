@@ -7,11 +7,15 @@
 #include "layout/bitmap/layout_bitmap.h"
 #include "platform/lcl/controls.h"
 #include "platform/lcl/forms.h"
+#include "platform/lcl/frames.h"
+#include "platform/lcl/icon.h"
 #include "platform/lcl/lcl_types.h"
 #include "platform/script/gui/binding_kit.h"
 #include "rtl/streams.h"
 #include "rtl/string_utils.h"
+#include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/om_public_library.h"
+#include "vector/core/bitmap.h"
 
 namespace zf::om_public {
 
@@ -70,6 +74,7 @@ void InitWindowRoutines(TatLibrary& lib) {
     NoHandle(lib, "GetWindowOnTop", 1);
     Proc(lib, "ForceFormToMonitor", 2, OnMain([](VM& vm) { ForceFormToMonitor(Obj<TCustomForm>(vm, 0), Int(vm, 1)); }));
     Fn(lib, "TopForm", 2, OnMain([](VM& vm) { vm.SetResult(VarFromObject(TopForm(Obj<TControl>(vm, 0), Flag(vm, 1)))); }));
+    Fn(lib, "TopFrame", 1, OnMain([](VM& vm) { vm.SetResult(VarFromObject(TopFrame(Obj<TControl>(vm, 0)))); }));
     Fn(lib, "TopClass", 2, OnMain([](VM& vm) {
         TControl* control = Obj<TControl>(vm, 0);
         vm.SetResult(VarFromObject(TopClass(control, ParentClassArg(vm, 1, control))));
@@ -94,6 +99,8 @@ void InitWindowRoutines(TatLibrary& lib) {
     ControlProc(lib, "Disable", Disable);
     Proc(lib, "SetState", 2, OnMain([](VM& vm) { SetState(Obj<TControl>(vm, 0), Flag(vm, 1)); }));
     NoHandle(lib, "GetStartButton", 0);
+    // The script owns the new icon and frees it.
+    Fn(lib, "BitmapToIcon", 1, OnMain([](VM& vm) { vm.SetResult(bindlib::ScriptOwned(BitmapToIcon(Obj<TvxBitmap>(vm, 0)))); }));
     Fn(lib, "HTMLColorToColor", 1, [](VM& vm) { vm.SetResult(HTMLColorToColor(Txt(vm, 0))); });
     Fn(lib, "ColorToHTMLColor", 1, [](VM& vm) { vm.SetResult(Variant(ColorToHTMLColor(vm.ArgValue(0).AsInteger()))); });
     Colour(lib, "ColorInvert", ColorInvert);

@@ -8,6 +8,7 @@
 
 #include "framework/cache.h"
 #include "framework/lazy_global.h"
+#include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
 #include "rtl/float_text.h"
 #include "rtl/numbers.h"
@@ -24,9 +25,13 @@
 #include "vector/core/positions.h"
 #include "vector/core/vx_numbers.h"
 #include "vector/scene/hotspots.h"
+#include "vector/scene/markup_pictures.h"
 #include "vector/scene/path_object.h"
 
 namespace zf {
+
+TClass DefaultSvgClass = nullptr;
+std::function<void(const std::string& AUrl)> HTMLImageRequest;
 
 namespace {
 
@@ -533,17 +538,22 @@ private:
         return true;
     }
 
-    void Source(const std::string& value, TvxBitmap& bitmap) {
+    void Source(const std::string& value, TvxBitmap& bitmap, Owned<TvxCustomPath>& shape) {
         const std::string src = Trim(value);
         if (StartsText("http://", src) || StartsText("https://", src)) {
             // Never fetched here: painting must not wait for the network, and outside markup must not make the
-            // program contact hosts of its choosing.
-            FromCache("HTMLIMG:" + src, bitmap);
+            // program contact hosts of its choosing. The program's own texts ask the fetcher for it.
+            if (!FromCache("HTMLIMG:" + src, bitmap) && Trust == vxMarkupTrusted && HTMLImageRequest)
+                HTMLImageRequest(src);
             return;
         }
         if (Trust != vxMarkupTrusted) return;
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(src, ec) || EndsText(".svg", src)) return;
+        if (!std::filesystem::is_regular_file(src, ec)) return;
+        if (EndsText(".svg", src)) {
+            SvgSource(src, shape);
+            return;
+        }
         const auto age = std::filesystem::last_write_time(src, ec).time_since_epoch().count();
         char hex[17];
         std::snprintf(hex, sizeof hex, "%08X", unsigned(age / 1000000000));
@@ -557,6 +567,22 @@ private:
         TCacheItem* item = ImageCache()->AddItem(key);
         item->SetData(stream);
         item->SetOwnsData(true);
+    }
+
+    // The drawing of an SVG file as the picture's shape, through the SVG class the program installed; a file
+    // that cannot be read leaves the shape as it was.
+    static void SvgSource(const std::string& src, Owned<TvxCustomPath>& shape) {
+        if (!DefaultSvgClass) return;
+        try {
+            Owned<TvxCustomPath> svg(As<TvxCustomPath>(CreateInstance(DefaultSvgClass, nullptr)));
+            svg->Fill()->SetStyle(vxBrushSolid);
+            svg->Fill()->SetColor("#CCCCCCCC");
+            svg->Stroke()->SetStyle(vxBrushNone);
+            auto stream = MakeOwned<TFileStream>(src, fmOpenRead | fmShareDenyNone);
+            svg->LoadDataStream(stream.get());
+            shape = std::move(svg);
+        } catch (const std::exception&) {
+        }
     }
 
     static void SetBrushColors(TvxBrush* brush, const std::string& value) {
@@ -598,7 +624,7 @@ private:
         };
         for (auto& [name, value] : Attributes(attributes)) {
             float v = 0;
-            if (name == "SRC") Source(value, *bitmap);
+            if (name == "SRC") Source(value, *bitmap, shape);
             else if (name == "ANGLE" && Number(value, v)) angle = v;
             else if (name == "PATH") {
                 const std::string p = Trim(value);
@@ -821,6 +847,8 @@ void PutHTMLImage(const std::string& AUrl, TStream* APicture) {
     TCacheItem* item = ImageCache()->AddItem("HTMLIMG:" + AUrl);
     item->SetData(stream);
     item->SetOwnsData(true);
+    // Layouts kept without the picture are laid out again.
+    if (TCache* c = gBufferCache.Take()) c->Free();
 }
 
 // --- measuring --------------------------------------------------------------------------------------------

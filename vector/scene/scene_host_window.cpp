@@ -11,6 +11,7 @@
 #include "platform/lcl/application.h"
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/forms.h"
+#include "platform/lcl/window_alpha.h"
 #include "vector/scene/kit_popups.h"
 #include "vector/scene/scene_gesture.h"
 #include "vector/scene/scene_host.h"
@@ -54,11 +55,7 @@ public:
     // Per-pixel alpha on the form's window: an RGBA visual, and no background of GTK's own under the scene.
     void SetLayered(bool Value) override {
         TCustomForm* form = vxParentForm(this);
-        if (!Value || !form || !form->HandleAllocated()) return;
-        GtkWidget* toplevel = gtk_widget_get_toplevel(form->Handle());
-        if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(toplevel)))
-            gtk_widget_set_visual(toplevel, visual);
-        gtk_widget_set_app_paintable(toplevel, TRUE);
+        if (Value && form && form->HandleAllocated()) SetWindowPerPixelAlpha(form);
     }
     void PresentLayered() override { Invalidate(); }
 

@@ -170,7 +170,8 @@ void TvxText::PaintHTML() {
     TvxCanvas* canvas = Canvas();
     std::vector<TvxHotspot*> links;
     TvxRect r = LocalRect(), box;
-    PaintHTMLText(canvas, FText, r, box, Scale()->X(), AbsoluteOpacity(), false, &links);
+    PaintHTMLText(canvas, FText, r, box, Scale()->X(), AbsoluteOpacity(), false, &links,
+                  FTrustedMarkup ? vxMarkupTrusted : vxMarkupUntrusted);
     for (TvxHotspot* h : links) {
         h->SetID(std::to_string(ObjectHandle(this)));
         h->SetOnMouseUp([this, h](TObject*, TMouseButton button, TShiftState, float, float) {

@@ -45,6 +45,10 @@ public:
     void SetAllowSeparator(bool Value) { FAllowSeparator = Value; }
     TvxTextPaintType PaintType() const { return FPaintType; }
     void SetPaintType(TvxTextPaintType Value);
+    // Whether the markup is the program's own (it may then show local picture files and fetch web ones);
+    // never streamed: a text read from outside is never trusted.
+    bool TrustedMarkup() const { return FTrustedMarkup; }
+    void SetTrustedMarkup(bool Value) { ChangeLook(FTrustedMarkup, Value, false); }
     bool ShowShadow() const { return FShowShadow; }
     void SetShowShadow(bool Value) { ChangeLook(FShowShadow, Value, false); }
     // Colour text of the shadow.
@@ -72,6 +76,7 @@ private:
     bool FAllowSeparator = true;
     TNotifyEvent FOnHotspotClick;
     TvxTextPaintType FPaintType = vxNormal;
+    bool FTrustedMarkup = false;
     bool FShowShadow = false;
     std::string FText;
     TvxFont* FFont = nullptr;          // owned

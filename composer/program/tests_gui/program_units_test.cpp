@@ -1,11 +1,19 @@
 // The program's start and end, run once in this process as main runs them around the window: what the start
 // installs is there while the program runs (the metadata operations of the file system, the display's size
 // in the system information, the clipboard's stream format, the image details' template expansion, the layout
-// formats, the print templates, the 3D kit's back ends and classes), and what the end takes back is gone.
+// formats, the print templates, the 3D kit's back ends and classes, the markup's SVG reader and web picture
+// fetcher), and what the end takes back is gone.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <glib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -13,7 +21,14 @@
 #include <utility>
 
 #include "collection/commands/print_images.h"
+#include "composer/program/markup_pictures_unit.h"
 #include "composer/program/program_units.h"
+#include "layers/svg_reader.h"
+#include "rtl/main_queue.h"
+#include "vector/core/bitmap.h"
+#include "vector/core/canvas.h"
+#include "vector/scene/markup_pictures.h"
+#include "vector/scene/markup_text.h"
 #include "framework/file_system.h"
 #include "framework/script_objects/custom_scripting.h"
 #include "helpers/system_info.h"
@@ -50,6 +65,61 @@ bool Offered(const std::string& category, TClass cls) {
     if (!SceneClassRegistry) return false;
     return std::find(SceneClassRegistry->begin(), SceneClassRegistry->end(), std::make_pair(category, cls)) !=
            SceneClassRegistry->end();
+}
+
+// A server on the loopback that answers one request with a PNG of a 6 x 4 green picture.
+class TOnePictureServer {
+public:
+    TOnePictureServer() {
+        FSocket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(FSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(FSocket, 4);
+        socklen_t len = sizeof addr;
+        getsockname(FSocket, reinterpret_cast<sockaddr*>(&addr), &len);
+        Url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/green.png";
+        Owned<TvxBitmap> picture = MakeOwned<TvxBitmap>(6, 4);
+        picture->Clear(0xFF00FF00);
+        TMemoryStream png;
+        picture->SaveBmpToStream(&png);
+        const std::string body(static_cast<const char*>(png.Memory()), size_t(png.Size()));
+        FThread = std::thread([this, body] {
+            const int client = accept(FSocket, nullptr, nullptr);
+            if (client < 0) return;
+            char request[4096];
+            (void)read(client, request, sizeof request);
+            const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                                       std::to_string(body.size()) + "\r\n\r\n" + body;
+            (void)write(client, answer.data(), answer.size());
+            close(client);
+            ++Served;
+        });
+    }
+    ~TOnePictureServer() {
+        shutdown(FSocket, SHUT_RDWR);
+        close(FSocket);
+        FThread.join();
+    }
+    std::string Url;
+    std::atomic<int> Served{0};
+
+private:
+    int FSocket = -1;
+    std::thread FThread;
+};
+
+// Lays the program's own markup with the web picture out on a page; whether the picture shows.
+bool WebPictureShows(const std::string& Url) {
+    auto page = MakeOwned<TvxBitmap>(60, 30);
+    TvxCanvas* canvas = page->Canvas();
+    canvas->BeginScene();
+    TvxRect rect{0, 0, 60, 30}, box;
+    PaintHTMLText(canvas, "<img src=\"" + Url + "\"/>", rect, box, 1, 1, false, nullptr, vxMarkupTrusted);
+    canvas->EndScene();
+    // The picture starts a third of an "x" right of the line's start.
+    return page->Pixels(8, 2) == 0xFF00FF00u;
 }
 
 std::string DisplayLine() {
@@ -106,8 +176,27 @@ TEST(ProgramUnits, TheStartInstallsWhatTheProgramReachesAndTheEndTakesItBack) {
     for (const char* name : {"TdxSphere", "TdxGUIText", "TdxVXLayer", "TdxTextBox3D", "TdxFloatAnimation"})
         EXPECT_NE(GetClass(name), nullptr) << name;
 
+    // The program's markup shows SVG files and fetches web pictures in the background.
+    EXPECT_EQ(DefaultSvgClass, TvxSvg::StaticClass());
+    EXPECT_TRUE(MarkupWebPicturesStarted());
+    {
+        TOnePictureServer server;
+        EXPECT_FALSE(WebPictureShows(server.Url)) << "painting never waits for the network";
+        const gint64 end = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+        bool shown = false;
+        while (!shown && g_get_monotonic_time() < end) {
+            CheckSynchronize(20);
+            shown = WebPictureShows(server.Url);
+        }
+        EXPECT_TRUE(shown) << "the fetched picture reached the cache";
+        EXPECT_EQ(server.Served.load(), 1);
+    }
+
     DoneApplication();
     EndProgramUnits();
+    EXPECT_EQ(DefaultSvgClass, nullptr);
+    EXPECT_FALSE(MarkupWebPicturesStarted());
+    EXPECT_FALSE(HTMLImageRequest);
 
     EXPECT_FALSE(FileMetadataAvailable());
     EXPECT_FALSE(XMPTemplateExpander());

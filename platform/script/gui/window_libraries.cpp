@@ -5,6 +5,8 @@
 #include "platform/lcl/controls.h"
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/forms.h"
+#include "platform/lcl/frames.h"
+#include "platform/lcl/icon.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/stdctrls.h"
 #include "platform/lcl/timers.h"
@@ -70,6 +72,14 @@ void InitForms(TatLibrary& lib) {
                          SetOnMain([](TObject* o, const Variant& v) {
                              static_cast<TCustomForm*>(o)->SetModalResult(static_cast<TModalResult>(ValueAsInteger(v)));
                          }));
+    // The window keeps a copy of what a script sets, and reading gives the script a copy of its own.
+    form->BindProperty("Icon", GetOnMain([](TObject* o) {
+                           Owned<TIcon> copy(FormIcon(static_cast<TCustomForm*>(o)));
+                           return AdoptScriptObject(copy.get()) ? VarFromObject(copy.release()) : Variant();
+                       }),
+                         SetOnMain([](TObject* o, const Variant& v) {
+                             SetFormIcon(static_cast<TCustomForm*>(o), static_cast<TIcon*>(ValueAsObject(v, TIcon::StaticClass(), true)));
+                         }));
     form->BindMethod("ShowModal", 0, true, OnMain([](VM& vm) { vm.SetResult(static_cast<int32_t>(Self<TCustomForm>(vm)->ShowModal())); }));
     form->BindMethod("Close", 0, false, OnMain([](VM& vm) { Self<TCustomForm>(vm)->Close(); }));
     form->BindMethod("Release", 0, false, OnMain([](VM& vm) { Self<TCustomForm>(vm)->Release(); }));
@@ -86,6 +96,10 @@ void InitForms(TatLibrary& lib) {
         f->OnHide = ChainNotify(f->OnHide, r);
     });
     Constructor(form);
+    Constructor(lib.BindClass("TFrame", win, TFrame::StaticClass()));
+    TatClass* icon = lib.BindClass("TIcon", nullptr, TIcon::StaticClass());
+    icon->BindProperty("Width", GetOnMain([](TObject* o) { return Variant(static_cast<TIcon*>(o)->Width()); }), nullptr);
+    icon->BindProperty("Height", GetOnMain([](TObject* o) { return Variant(static_cast<TIcon*>(o)->Height()); }), nullptr);
     for (int i = 0; i <= 10; ++i) {
         static const char* const names[] = {"mrNone", "mrOK", "mrCancel", "mrAbort", "mrRetry", "mrIgnore",
                                             "mrYes", "mrNo", "mrAll", "mrNoToAll", "mrYesToAll"};

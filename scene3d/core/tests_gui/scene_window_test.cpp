@@ -10,6 +10,8 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/forms.h"
@@ -574,6 +576,58 @@ public:
         if (!DragObject->DragImagePixels().empty()) FirstPixel = DragObject->DragImagePixels().front();
     }
 };
+
+// A transparent scene filling its form: the form's window keeps the picture's alpha (a 32-bit window), so
+// the left half, transparent, lets the desktop through and the right half stays opaque.
+class DxSceneTransparency : public DxSceneWindow {
+protected:
+    TdxScene* MakeScene(TForm* owner) override {
+        auto* s = Create<TdxScene>(owner);
+        s->SetTransparency(true);
+        return s;
+    }
+};
+
+TEST_F(DxSceneTransparency, TheFormsWindowShowsThePicturesAlpha) {
+    uint32_t* bits = scene->Canvas()->BufferBits();
+    ASSERT_NE(bits, nullptr);
+    const int w = scene->Canvas()->Width(), h = scene->Canvas()->Height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bits[y * w + x] = x < w / 2 ? 0u : 0xFF00C000u;
+    // The recording canvas draws nothing of its own: a frame leaves the pixels as written.
+    scene->Invalidate();
+    Pump(300);
+    gdk_display_sync(gdk_display_get_default());
+    form->SetCaption("transparent scene window");
+    Pump(100);
+    std::string xid = testkit::MustRunTool("xdotool search --name '^transparent scene window$'");
+    xid = xid.substr(0, xid.find('\n'));
+    ASSERT_FALSE(xid.empty());
+    EXPECT_THAT(testkit::MustRunTool("xwininfo -id " + xid), ::testing::HasSubstr("Depth: 32"));
+    // The window's own pixels with their alpha, as another program reads them from the server.
+    testkit::TempDir dir;
+    const std::string dump = dir.File("window.xwd");
+    testkit::MustRunTool("xwd -silent -id " + xid + " -out '" + dump + "'");
+    std::ifstream in(dump, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [&](size_t i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + i * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    ASSERT_GT(file.size(), 100u);
+    ASSERT_EQ(field(11), 32u); // bits per pixel
+    const size_t start = field(0) + size_t(field(19)) * 12, line = field(12);
+    const bool msbFirst = field(7) == 1;
+    auto pixel = [&](int x, int y) {
+        const size_t at = start + size_t(y) * line + size_t(x) * 4;
+        if (at + 4 > file.size()) return uint32_t(0xDEADBEEF);
+        const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + at;
+        return msbFirst ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                        : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    EXPECT_EQ(pixel(40, 120), 0u) << std::hex << pixel(40, 120);
+    EXPECT_EQ(pixel(280, 120), 0xFF00C000u) << std::hex << pixel(280, 120);
+}
 
 class DxSceneDragImage : public DxSceneWindow {
 protected:

@@ -114,5 +114,20 @@ TEST_F(OMPublicOnScreen, ControlsAreFoundAndSwitchedOnARealForm) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(VarToStr(r.GetElement({i})), expected[i]) << i;
 }
 
+TEST_F(OMPublicOnScreen, AScriptFindsTheTopFrameAndGivesItsFormAnIconFromABitmap) {
+    Variant r = Run(
+        "uses Controls, Forms, StdCtrls, dx_vxcore;\n"
+        "var f: TForm; page, inner: TFrame; b: TButton; bmp: TvxBitmap; icon, shown: TIcon;\n"
+        "begin f := TForm.Create(nil); page := TFrame.Create(f); page.Parent := f;\n"
+        "  inner := TFrame.Create(f); inner.Parent := page; b := TButton.Create(f); b.Parent := inner;\n"
+        "  bmp := TvxBitmap.Create(48, 48, True); bmp.Clear($FF00FF00); icon := BitmapToIcon(bmp);\n"
+        "  f.Icon := icon; f.Show; shown := f.Icon;\n"
+        "  Result := [TopFrame(b) = page, TopFrame(inner) = page, TopFrame(page) = nil, icon.Width, icon.Height,\n"
+        "    shown.Width];\n"
+        "  shown.Free; icon.Free; bmp.Free; f.Free; end.");
+    const char* expected[] = {"True", "True", "True", "32", "32", "32"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(VarToStr(r.GetElement({i})), expected[i]) << i;
+}
+
 } // namespace
 } // namespace zf

@@ -15,6 +15,9 @@
 #include "vector/core/brush.h"
 #include "vector/core/font.h"
 #include "vector/scene/hotspots.h"
+#include "rtl/memory_stream.h"
+#include "vector/core/bitmap.h"
+#include "vector/scene/markup_pictures.h"
 #include "vector/scene/markup_text.h"
 #include "vector/scene/tests/paint_test_shapes.h"
 #include "vector/scene/text_object.h"
@@ -228,6 +231,41 @@ TEST_F(MarkupTextTest, UntrustedPicturesAreNeverFetchedOrRead) {
     PaintHTMLText(canvas.get(), "<img src=\"" + std::string(ZF_TEST_DATA) + "/image_fit.png\"/>", rect, box, 1, 1,
                   false, nullptr, vxMarkupTrusted);
     EXPECT_EQ(canvas->Pictures.size(), 1u) << "the program's own markup may";
+}
+
+TEST_F(MarkupTextTest, OnlyTrustedMarkupAsksForAWebPictureAndACachedOneShows) {
+    std::vector<std::string> asked;
+    HTMLImageRequest = [&](const std::string& AUrl) { asked.push_back(AUrl); };
+    const std::string url = "http://127.0.0.1:9/asked.png";
+    TvxRect rect{0, 0, 400, 400}, box;
+    struct TCase {
+        TvxMarkupTrust Trust;
+        size_t Asked;
+    };
+    for (const TCase& c : {TCase{vxMarkupUntrusted, 0}, TCase{vxMarkupTrusted, 1}}) {
+        asked.clear();
+        canvas->Pictures.clear();
+        PaintHTMLText(canvas.get(), "<img src=\"" + url + "\"/>", rect, box, 1, 1, false, nullptr, c.Trust);
+        EXPECT_EQ(asked.size(), c.Asked * 2) << "asked in both passes, never fetched while painting";
+        if (!asked.empty()) EXPECT_EQ(asked.front(), url);
+        EXPECT_TRUE(canvas->Pictures.empty());
+    }
+    // Once the fetcher has put it in, both show it and nobody asks again.
+    TMemoryStream png;
+    Owned<TvxBitmap> picture = MakeOwned<TvxBitmap>(6, 4);
+    picture->Clear(0xFF00FF00);
+    picture->SaveBmpToStream(&png);
+    png.SetPosition(0);
+    PutHTMLImage(url, &png);
+    for (TvxMarkupTrust trust : {vxMarkupUntrusted, vxMarkupTrusted}) {
+        asked.clear();
+        canvas->Pictures.clear();
+        PaintHTMLText(canvas.get(), "<img src=\"" + url + "\"/>", rect, box, 1, 1, false, nullptr, trust);
+        EXPECT_TRUE(asked.empty());
+        ASSERT_EQ(canvas->Pictures.size(), 1u);
+        EXPECT_FLOAT_EQ(vxRectWidth(canvas->Pictures[0]), 6);
+    }
+    HTMLImageRequest = nullptr;
 }
 
 TEST_F(MarkupTextTest, BoxNarrowerThanOneCharacterStillEnds) {

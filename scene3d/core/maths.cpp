@@ -53,7 +53,9 @@ float dxStrToFloat(const std::string& Text) {
 }
 
 std::string dxPointToString(const TdxPoint& P) {
-    return "(" + dxFloatToStr(P.X) + "," + dxFloatToStr(P.Y) + "," + dxFloatToStr(P.Z) + ")";
+    std::string text(1, '(');
+    ((((text += dxFloatToStr(P.X)) += ',') += dxFloatToStr(P.Y)) += ',') += dxFloatToStr(P.Z);
+    return text += ')';
 }
 
 TdxPoint dxStringToPoint(const std::string& Text) {
@@ -71,7 +73,7 @@ TdxPoint dxStringToPoint(const std::string& Text) {
 }
 
 std::string dxColorToStr(uint32_t Color) {
-    return "#" + IntToHex(static_cast<int64_t>(Color), 8);
+    return IntToHex(static_cast<int64_t>(Color), 8).insert(0, 1, '#');
 }
 
 uint32_t dxStrToColor(const std::string& Text) {

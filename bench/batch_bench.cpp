@@ -41,7 +41,7 @@ struct TSetting {
         const std::string first = (Pictures / "p0.jpg").string();
         if (std::system(("convert -seed 5 -size 6000x4000 plasma: -quality 90 " + first).c_str()) != 0) std::abort();
         for (int i = 0; i < n; ++i) {
-            const fs::path file = Pictures / ("p" + std::to_string(i) + ".jpg");
+            const fs::path file = Pictures / (std::to_string(i).insert(0, 1, 'p') + ".jpg");
             if (i > 0) fs::copy_file(first, file);
             Files->Add(file.string());
         }

@@ -296,7 +296,7 @@ void SingleRowCommits(benchmark::State& state, const char* pragmas) {
         sqlite3_stmt* item;
         Prepare(db, &item, "insert into cvCatalogItem (GUID, FileName, FileSize) values (?, ?, ?)");
         for (int i = 0; i < CommitCount; ++i) {
-            BindText(item, 1, "G" + std::to_string(i));
+            BindText(item, 1, std::to_string(i).insert(0, 1, 'G'));
             BindText(item, 2, FileOf(i));
             sqlite3_bind_int64(item, 3, 1000 + i);
             sqlite3_step(item);

@@ -80,7 +80,7 @@ void BM_CppMakesAndSorts(benchmark::State& state) {
         for (int i = 0; i < kObjects; ++i) {
             auto* p = static_cast<TBenchPhoto*>(list->Add());
             p->SetRating(i % 7);
-            p->SetTitle("T" + std::to_string(i % 1000));
+            p->SetTitle(std::to_string(i % 1000).insert(0, 1, 'T'));
             p->SetWidth(i);
         }
         list->Sort({"Rating", "Title"});

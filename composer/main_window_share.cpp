@@ -28,7 +28,7 @@ namespace {
 TImageItem* WritePictureItem(TvxBitmap* Picture, const std::string& File) {
     Owned<TImageItem> item = MakeOwned<TImageItem>();
     item->_FileName(File);
-    item->Graphic()->SetBitmap(NewVxBitmap("*" + std::filesystem::path(File).extension().string()));
+    item->Graphic()->SetBitmap(NewVxBitmap(std::filesystem::path(File).extension().string().insert(0, 1, '*')));
     item->Graphic()->Bitmap()->Assign(Picture);
     item->Save(90, 0, "", false, false, false, 0);
     std::error_code ec;

@@ -111,7 +111,7 @@ std::string TRecentFiles::Caption(int Index) const {
         path += c;
         if (c == '&') path += '&';
     }
-    return "&" + std::to_string(Index + 1) + ". " + path;
+    return (std::to_string(Index + 1).insert(0, 1, '&') += ". ") += path;
 }
 
 void TRecentFiles::Load(const std::string& Key, const std::string& Current) {

@@ -149,7 +149,7 @@ double IsoToDate(int year, int month, int day, int64_t milliseconds) {
 
 std::string DateText(double value) {
     constexpr double FirstDay = -693593, LastDay = 2958465; // 0001-01-01 and 9999-12-31
-    if (!(value > FirstDay - 1 && value < LastDay + 1)) return "#" + FloatText(value, 17, 17);
+    if (!(value > FirstDay - 1 && value < LastDay + 1)) return FloatText(value, 17, 17).insert(0, 1, '#');
     const double whole = std::trunc(value);
     const int64_t ms = std::llround(std::fabs(value - whole) * MillisecondsPerDay);
     int year = 0, month = 0, day = 0;
@@ -286,7 +286,7 @@ private:
         }
         case vaSet: {
             FReader.ReadValue();
-            value = "[";
+            value.assign(1, '[');
             for (std::string member; !(member = FReader.ReadStr()).empty();) {
                 if (value.size() > 1) value += ", ";
                 value += member;

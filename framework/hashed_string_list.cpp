@@ -337,7 +337,9 @@ std::string TBaseHashedStringList::QuotedText() const {
     std::string text;
     for (int i = 0; i < Count(); ++i) {
         if (i > 0) text += ",";
-        text += "\"" + Strings(i) + "\"";
+        text += '"';
+        text += Strings(i);
+        text += '"';
     }
     return text;
 }

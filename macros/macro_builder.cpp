@@ -112,7 +112,10 @@ std::string TMacroBuilderItem::GetText() const {
 
 std::string TMacroBuilderItem::ParametersText() const {
     std::string text;
-    for (int i = 0; i < FParameters->Count(); ++i) text += (i ? ";" : "") + FParameters->Strings(i);
+    for (int i = 0; i < FParameters->Count(); ++i) {
+        if (i) text += ';';
+        text += FParameters->Strings(i);
+    }
     return text;
 }
 

@@ -121,8 +121,8 @@ double CvtIrrational(const std::string& input) {
         const size_t slash = text.find('/');
         std::string numerator = slash == std::string::npos ? std::string() : text.substr(0, slash);
         std::string denominator = slash == std::string::npos ? text : text.substr(slash + 1);
-        if (numerator.empty()) numerator = "0";
-        if (denominator.empty() || denominator == "0") denominator = "1";
+        if (numerator.empty()) numerator.assign(1, '0');
+        if (denominator.empty() || denominator == "0") denominator.assign(1, '1');
         const double d = StrToInt(denominator);
         return (d * whole + StrToInt(numerator)) / d;
     } catch (const Exception&) {
@@ -252,7 +252,10 @@ std::string AFPointsText(const std::string& value, TTifTag*) {
         if (n == 2047) return "All 11 Points";
         std::string out;
         for (int bit = 0; bit < 11; ++bit)
-            if (n & (1 << bit)) out += (out.empty() ? "" : ",") + std::string(points[bit]);
+            if (n & (1 << bit)) {
+                if (!out.empty()) out += ',';
+                out += points[bit];
+            }
         return out;
     } catch (const Exception&) {
         return value;
@@ -287,15 +290,18 @@ std::string MinoltaSettingsText(const std::string&, TTifTag* tag) {
 std::string NikonVRRecordText(const std::string&, TTifTag* tag) {
     const auto bytes = RawBytes(tag);
     std::string values(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 4));
-    if (bytes.size() >= 6) values += "," + std::to_string(bytes[4]);
-    if (bytes.size() >= 8) values += "," + std::to_string(bytes[6]);
+    if (bytes.size() >= 6) (values += ',') += std::to_string(bytes[4]);
+    if (bytes.size() >= 8) (values += ',') += std::to_string(bytes[6]);
     return DecodeRecord(values, ttNikonVR);
 }
 
 std::string NikonAFTuneRecordText(const std::string&, TTifTag* tag) {
     const auto bytes = RawBytes(tag);
     std::string values;
-    for (size_t i = 0; i < 3 && i < bytes.size(); ++i) values += (i ? "," : "") + std::to_string(bytes[i]);
+    for (size_t i = 0; i < 3 && i < bytes.size(); ++i) {
+        if (i) values += ',';
+        values += std::to_string(bytes[i]);
+    }
     return DecodeRecord(values, ttNikonAFTune);
 }
 
@@ -303,11 +309,11 @@ std::string NikonAFRecordText(const std::string&, TTifTag* tag) {
     const auto bytes = RawBytes(tag);
     std::string values;
     if (bytes.size() >= 1) values += std::to_string(bytes[0]);
-    if (bytes.size() >= 2) values += "," + std::to_string(bytes[1]);
+    if (bytes.size() >= 2) (values += ',') += std::to_string(bytes[1]);
     if (bytes.size() >= 3) {
         const uint32_t high = bytes[2], low = bytes.size() >= 4 ? bytes[3] : 0;
         const bool bigEndian = tag->OwnerIFD() && tag->OwnerIFD()->IFDByteOrder() == tboMotorola;
-        values += "," + std::to_string(bigEndian ? (high << 8) | low : (low << 8) | high);
+        (values += ',') += std::to_string(bigEndian ? (high << 8) | low : (low << 8) | high);
     }
     return DecodeRecord(values, ttNikonAF);
 }

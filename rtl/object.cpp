@@ -41,6 +41,11 @@ struct HandleTable {
         HandleSlot* chunk = Chunk[slot >> ChunkBits].load(std::memory_order_acquire);
         return chunk ? &chunk[slot & (ChunkSlots - 1)] : nullptr;
     }
+    // The slot of a number this table handed out: its chunk exists from then on.
+    HandleSlot& GivenSlot(int64_t handle) const {
+        const uint64_t slot = static_cast<uint64_t>(handle & SlotMask);
+        return Chunk[slot >> ChunkBits].load(std::memory_order_acquire)[slot & (ChunkSlots - 1)];
+    }
     // Moves up to `count` free slots into `out` (under Lock), making new ones when none are free.
     size_t Take(uint32_t* out, size_t count) {
         std::lock_guard lock(Lock);
@@ -110,7 +115,7 @@ void DropSlot(uint32_t slot) {
 }
 
 void DropHandle(int64_t handle) {
-    HandleSlot& s = *Handles().SlotAt(handle);
+    HandleSlot& s = Handles().GivenSlot(handle);
     s.Handle.store(0, std::memory_order_release);
     s.Object.store(nullptr, std::memory_order_release);
     if (s.Uses < MaxUses) DropSlot(static_cast<uint32_t>(handle & SlotMask));
@@ -216,7 +221,7 @@ int64_t ObjectHandle(TObject* obj) {
     int64_t handle = given.load(std::memory_order_acquire);
     if (handle != 0) return handle;
     const uint32_t slot = TakeSlot();
-    HandleSlot& s = *Handles().SlotAt(slot);
+    HandleSlot& s = Handles().GivenSlot(slot);
     const int64_t made = (++s.Uses << SlotBits) | slot;
     s.Object.store(obj, std::memory_order_release);
     s.Handle.store(made, std::memory_order_release);

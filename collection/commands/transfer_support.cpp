@@ -119,7 +119,7 @@ std::string SafeNameComponent(const std::string& text, size_t maxBytes) {
         std::string chunk = text.substr(pos, size);
         if (c.CodePoint < 0x20 || c.CodePoint == 0x7f || c.CodePoint == '/' || c.CodePoint == '\\' ||
             (c.CodePoint >= 0x80 && c.CodePoint < 0xa0))
-            chunk = "_";
+            chunk.assign(1, '_');
         if (result.size() + chunk.size() > maxBytes) break;
         result += chunk;
         pos += size;

@@ -468,8 +468,10 @@ std::vector<TSQLiteIndexDef> TSQLite3Connection::IndexDefs(const std::string& ta
         cursor.Bind(1, TSqlValue::Text(table));
         cursor.Execute();
         while (cursor.Fetch())
-            if (cursor.ColumnInt(1) >= 1)
-                keyFields += (keyFields.empty() ? "" : ";") + cursor.ColumnText(0);
+            if (cursor.ColumnInt(1) >= 1) {
+                if (!keyFields.empty()) keyFields += ';';
+                keyFields += cursor.ColumnText(0);
+            }
     }
     std::vector<TSQLiteIndexDef> result;
     {
@@ -487,8 +489,10 @@ std::vector<TSQLiteIndexDef> TSQLite3Connection::IndexDefs(const std::string& ta
         TSQLite3Cursor cursor(*this, "SELECT name FROM pragma_index_info(?)");
         cursor.Bind(1, TSqlValue::Text(def.Name));
         cursor.Execute();
-        while (cursor.Fetch())
-            def.Fields += (def.Fields.empty() ? "" : ";") + cursor.ColumnText(0);
+        while (cursor.Fetch()) {
+            if (!def.Fields.empty()) def.Fields += ';';
+            def.Fields += cursor.ColumnText(0);
+        }
         def.Primary = !keyFields.empty() && def.Fields == keyFields;
     }
     if (!keyFields.empty())

@@ -142,11 +142,19 @@ std::string TBaseFramer::Description() const {
     std::string text = *word ? TranslateText(word) : std::string();
     const auto side = [this](double v) { return v == -1 ? FFrameSize : v; };
     const auto unit = [](TFrameUnit u) { return TranslateText(u == fuPixels ? "pix" : "perc"); };
-    text += " " + Format("L:%0.2f T:%0.2f R:%0.2f B:%0.2f", {side(FFrameSizeLeft), side(FFrameSizeTop),
+    text += ' ';
+    text += Format("L:%0.2f T:%0.2f R:%0.2f B:%0.2f", {side(FFrameSizeLeft), side(FFrameSizeTop),
                                                             side(FFrameSizeRight), side(FFrameSizeBottom)});
-    text += " " + unit(FFrameUnit);
-    if (FDropShadow)
-        text += " " + TranslateText("shadow") + " " + std::to_string(FShadowSize) + " " + unit(FShadowUnit);
+    text += ' ';
+    text += unit(FFrameUnit);
+    if (FDropShadow) {
+        text += ' ';
+        text += TranslateText("shadow");
+        text += ' ';
+        text += std::to_string(FShadowSize);
+        text += ' ';
+        text += unit(FShadowUnit);
+    }
     return text;
 }
 

@@ -86,8 +86,10 @@ std::string TokenStringEncode(std::string_view text) {
             case toString: {
                 const std::u16string units = Utf8ToUtf16(StringValue(parser));
                 if (units.empty()) out += "''";
-                for (char16_t unit : units)
-                    out += "#" + std::to_string(static_cast<unsigned>(unit));
+                for (char16_t unit : units) {
+                    out += '#';
+                    out += std::to_string(static_cast<unsigned>(unit));
+                }
                 out += CRLF;
                 break;
             }
@@ -120,7 +122,10 @@ std::string TokenStringDecode(std::string_view text) {
                 joined += StringValue(parser);
                 parser.NextToken();
             }
-            out += "'" + QuotedOutsideCode(joined) + "'" + CRLF;
+            out += '\'';
+            out += QuotedOutsideCode(joined);
+            out += '\'';
+            out += CRLF;
             continue;
         }
         case toInteger:

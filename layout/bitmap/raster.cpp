@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "imaging/formats/format_init.h"
+#include "vector/core/processor_clones.h"
 
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(TBitmap32)
 
 TColor32 BlendColor32(TColor32 F, TColor32 B, uint8_t M) {
-    const uint32_t a = uint32_t(Div255(AlphaComponent(F) * M));
-    if (a == 0) return B;
-    if (a == 255) return F;
     // Two channels at a time: every byte becomes (f a + b (255 - a)) / 255 rounded, the alpha byte with f = 255,
-    // so that alpha covers as the two layers do together (an opaque background stays opaque).
+    // so that alpha covers as the two layers do together (an opaque background stays opaque). No shortcut for
+    // a = 0 or 255 (the sum gives B and F exactly there): without branches a row of these vectorises.
+    const uint32_t a = uint32_t(Div255(AlphaComponent(F) * M));
     const uint32_t f = F | 0xFF000000;
     uint32_t rb = (f & 0x00FF00FF) * a + (B & 0x00FF00FF) * (255 - a) + 0x00800080;
     uint32_t ag = ((f >> 8) & 0x00FF00FF) * a + ((B >> 8) & 0x00FF00FF) * (255 - a) + 0x00800080;
@@ -21,6 +21,16 @@ TColor32 BlendColor32(TColor32 F, TColor32 B, uint8_t M) {
     ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
     return rb | ag;
 }
+
+namespace {
+
+// BlendColor32 over a row, in a loop the compiler vectorises (with AVX2's 32-bit multiplies where the
+// processor has them).
+ZF_PROCESSOR_CLONES void BlendRow(const TColor32* F, TColor32* B, int Count, uint8_t M) {
+    for (int i = 0; i < Count; ++i) B[i] = BlendColor32(F[i], B[i], M);
+}
+
+} // namespace
 
 TColor32 MergeColor32(TColor32 F, TColor32 B, uint8_t M) {
     const int fa = Div255(AlphaComponent(F) * M);
@@ -153,7 +163,7 @@ void TBitmap32::DrawTo(TBitmap32* Dst, int X, int Y, const TRect& SrcRect) const
             break;
         case dmBlend:
             if (FCombineMode == cmBlend)
-                for (int i = 0; i < w; ++i) d[i] = BlendColor32(s[i], d[i], FMasterAlpha);
+                BlendRow(s, d, w, FMasterAlpha);
             else
                 for (int i = 0; i < w; ++i) d[i] = MergeColor32(s[i], d[i], FMasterAlpha);
             break;

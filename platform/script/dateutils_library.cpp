@@ -483,7 +483,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
         SetDate(vm, r);
     });
     Fn(lib, "TryEncodeDateTime", 8, [](VM& vm) {
-        TDateTime r;
+        TDateTime r = 0; // read for the call even when the routine fails
         bool ok = TryEncodeDateTime(W(vm, 0), W(vm, 1), W(vm, 2), W(vm, 3), W(vm, 4), W(vm, 5), W(vm, 6), r);
         TryResult(vm, ok, 7, VarFromDateTime(r));
     }).SetByRefArgs({7});
@@ -494,7 +494,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     }).SetByRefArgs({1, 2, 3, 4, 5, 6, 7});
     Fn(lib, "EncodeDateWeek", 3, [](VM& vm) { SetDate(vm, EncodeDateWeek(W(vm, 0), W(vm, 1), Has(vm, 2) ? W(vm, 2) : 1)); }, 2);
     Fn(lib, "TryEncodeDateWeek", 4, [](VM& vm) {
-        TDateTime r;
+        TDateTime r = 0; // read for the call even when the routine fails
         bool ok = TryEncodeDateWeek(W(vm, 0), W(vm, 1), Has(vm, 3) ? W(vm, 3) : 1, r);
         TryResult(vm, ok, 2, VarFromDateTime(r));
     }, 3).SetByRefArgs({2});
@@ -506,7 +506,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "IsValidDateWeek", 3, [](VM& vm) { vm.SetResult(IsValidDateWeek(W(vm, 0), W(vm, 1), W(vm, 2))); });
     Fn(lib, "EncodeDateDay", 2, [](VM& vm) { SetDate(vm, EncodeDateDay(W(vm, 0), W(vm, 1))); });
     Fn(lib, "TryEncodeDateDay", 3, [](VM& vm) {
-        TDateTime r;
+        TDateTime r = 0; // read for the call even when the routine fails
         bool ok = TryEncodeDateDay(W(vm, 0), W(vm, 1), r);
         TryResult(vm, ok, 2, VarFromDateTime(r));
     }).SetByRefArgs({2});
@@ -528,7 +528,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
         SetDate(vm, r);
     });
     Fn(lib, "TryEncodeDateMonthWeek", 5, [](VM& vm) {
-        TDateTime r;
+        TDateTime r = 0; // read for the call even when the routine fails
         bool ok = TryEncodeDateMonthWeek(W(vm, 0), W(vm, 1), W(vm, 2), W(vm, 3), r);
         TryResult(vm, ok, 4, VarFromDateTime(r));
     }).SetByRefArgs({4});
@@ -549,7 +549,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
         SetDate(vm, r);
     });
     Fn(lib, "TryEncodeDayOfWeekInMonth", 5, [](VM& vm) {
-        TDateTime r;
+        TDateTime r = 0; // read for the call even when the routine fails
         bool ok = TryEncodeDayOfWeekInMonth(W(vm, 0), W(vm, 1), W(vm, 2), W(vm, 3), r);
         TryResult(vm, ok, 4, VarFromDateTime(r));
     }).SetByRefArgs({4});
@@ -601,7 +601,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "TryRecodeDateTime", 9, [](VM& vm) {
         int f[7];
         for (int i = 0; i < 7; ++i) f[i] = W(vm, i + 1);
-        TDateTime r;
+        TDateTime r = 0; // read for the call even when the routine fails
         bool ok = TryRecode(Dt(vm, 0), f, r);
         TryResult(vm, ok, 8, VarFromDateTime(r));
     }).SetByRefArgs({8});
@@ -638,12 +638,12 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "DateTimeToModifiedJulianDate", 1, [](VM& vm) { vm.SetResult(DateTimeToJulianDate(Dt(vm, 0)) - 2400000.5); });
     Fn(lib, "ModifiedJulianDateToDateTime", 1, [](VM& vm) { SetDate(vm, JulianDateToDateTime(Dbl(vm, 0) + 2400000.5)); });
     Fn(lib, "TryJulianDateToDateTime", 2, [](VM& vm) {
-        TDateTime r;
+        TDateTime r = 0; // read for the call even when the routine fails
         bool ok = TryJulianDateToDateTime(Dbl(vm, 0), r);
         TryResult(vm, ok, 1, VarFromDateTime(r));
     }).SetByRefArgs({1});
     Fn(lib, "TryModifiedJulianDateToDateTime", 2, [](VM& vm) {
-        TDateTime r;
+        TDateTime r = 0; // read for the call even when the routine fails
         bool ok = TryJulianDateToDateTime(Dbl(vm, 0) + 2400000.5, r);
         TryResult(vm, ok, 1, VarFromDateTime(r));
     }).SetByRefArgs({1});

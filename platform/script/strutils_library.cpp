@@ -475,7 +475,7 @@ void InitStrUtilsLibrary(TatLibrary& lib) {
     });
     Fn(lib, "XorDecode", 2, [](VM& vm) {
         std::string s = Str(vm, 1), bytes;
-        for (size_t i = 0; i + 1 < s.size(); i += 2) bytes += static_cast<char>(StrToIntDef("$" + s.substr(i, 2), 0));
+        for (size_t i = 0; i + 1 < s.size(); i += 2) bytes += static_cast<char>(StrToIntDef(std::string{'$', s[i], s[i + 1]}, 0));
         vm.SetResult(Text(XorText(Str(vm, 0), bytes)));
     });
 }

@@ -53,7 +53,9 @@ float dxStrToFloat(const std::string& Text) {
 }
 
 std::string dxPointToString(const TdxPoint& P) {
-    return "(" + dxFloatToStr(P.X) + "," + dxFloatToStr(P.Y) + "," + dxFloatToStr(P.Z) + ")";
+    std::string text(1, '(');
+    ((((text += dxFloatToStr(P.X)) += ',') += dxFloatToStr(P.Y)) += ',') += dxFloatToStr(P.Z);
+    return text += ')';
 }
 
 TdxPoint dxStringToPoint(const std::string& Text) {
@@ -71,7 +73,7 @@ TdxPoint dxStringToPoint(const std::string& Text) {
 }
 
 std::string dxColorToStr(uint32_t Color) {
-    return "#" + IntToHex(static_cast<int64_t>(Color), 8);
+    return IntToHex(static_cast<int64_t>(Color), 8).insert(0, 1, '#');
 }
 
 uint32_t dxStrToColor(const std::string& Text) {
@@ -263,19 +265,17 @@ float dxMatrixDeterminant(const TdxMatrix& M) {
 void dxAdjointMatrix(TdxMatrix& M) {
     // The cofactor of (r, c) is the determinant of M without row r and column c, signed; the adjugate is
     // their transpose.
+    // The rows (and columns) that remain without one, as constants the compiler unrolls the loops over.
+    static constexpr int others[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
     const TdxMatrix src = M;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
-            float minor[9];
-            int k = 0;
-            for (int i = 0; i < 4; ++i) {
-                if (i == r) continue;
-                for (int j = 0; j < 4; ++j)
-                    if (j != c) minor[k++] = src(i, j);
-            }
-            // dxMatrixDetInternal takes its arguments column by column.
-            const float det = dxMatrixDetInternal(minor[0], minor[3], minor[6], minor[1], minor[4], minor[7],
-                                                  minor[2], minor[5], minor[8]);
+            const int* i = others[r];
+            const int* j = others[c];
+            // dxMatrixDetInternal takes the minor column by column.
+            const float det = dxMatrixDetInternal(src(i[0], j[0]), src(i[1], j[0]), src(i[2], j[0]), src(i[0], j[1]),
+                                                  src(i[1], j[1]), src(i[2], j[1]), src(i[0], j[2]), src(i[1], j[2]),
+                                                  src(i[2], j[2]));
             M(c, r) = ((r + c) % 2 == 0) ? det : -det;
         }
 }
@@ -286,12 +286,17 @@ void dxScaleMatrix(TdxMatrix& M, float F) {
 }
 
 void dxInvertMatrix(TdxMatrix& M) {
-    const float d = dxMatrixDeterminant(M);
+    TdxMatrix adjoint = M;
+    dxAdjointMatrix(adjoint);
+    // The determinant along the first row, from the signed minors the adjugate holds in its first column:
+    // the very products and sums dxMatrixDeterminant makes.
+    const float d = M(0, 0) * adjoint(0, 0) + M(0, 1) * adjoint(1, 0) + M(0, 2) * adjoint(2, 0) +
+                    M(0, 3) * adjoint(3, 0);
     if (std::fabs(d) < dxEpsilon) {
         M = dxIdentityMatrix;
         return;
     }
-    dxAdjointMatrix(M);
+    M = adjoint;
     dxScaleMatrix(M, 1.0f / d);
 }
 

@@ -16,6 +16,7 @@ namespace zf {
 
 class IdxScene;
 class TStream;
+class TdxVisualObject;
 
 using TdxProcessTickEvent = std::function<void(TObject* Sender, float time, float deltaTime)>;
 
@@ -96,11 +97,21 @@ protected:
     TdxObject* FParent = nullptr;
     IdxScene* FScene = nullptr;
     std::vector<TdxObject*> FChildren;
+    // This object as a visual object while it is one (set by TdxVisualObject); see dxAsVisual.
+    TdxVisualObject* FAsVisual = nullptr;
+
+    friend TdxVisualObject* dxAsVisual(const TdxObject* AObject);
 
 private:
     bool FStored = true;
     std::string FResourceName;
     TdxProcessTickEvent FOnTick;
 };
+
+// AObject as a visual object, or nullptr: what dynamic_cast answers, without its cost in the walks of the tree
+// that ask it of every object.
+inline TdxVisualObject* dxAsVisual(const TdxObject* AObject) {
+    return AObject ? AObject->FAsVisual : nullptr;
+}
 
 } // namespace zf

@@ -147,7 +147,8 @@ void TdxScene::DesignMouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift,
     }
 }
 
-void TdxScene::DesignMouseMove(lcl::TShiftState Shift, int X, int Y) {
+// The pointer's point arrives snapped in FMousePoint; the raw X and Y are not needed here.
+void TdxScene::DesignMouseMove(lcl::TShiftState Shift, int /*X*/, int /*Y*/) {
     const bool left = Shift.Contains(lcl::ssLeft);
     if (Shift.Contains(lcl::ssAlt) && left) {
         // The view turns a third of a degree per pixel.

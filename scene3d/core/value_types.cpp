@@ -108,7 +108,10 @@ void TdxBounds::Assign(TPersistent* Source) {
 std::string TdxBounds::NewRectText() const {
     std::string text = "(";
     const float values[] = {FLeft, FTop, FRight, FBottom, FZNear, FZFar};
-    for (int i = 0; i < 6; ++i) text += (i ? "," : "") + vxFloatToStr(values[i], 3);
+    for (int i = 0; i < 6; ++i) {
+        if (i) text += ',';
+        text += vxFloatToStr(values[i], 3);
+    }
     return text + ")";
 }
 

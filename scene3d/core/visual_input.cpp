@@ -45,7 +45,7 @@ TdxVisualObject* TdxVisualObject::PickTree(TPickRays& Rays, uint8_t AProjection,
     if (!FVisible && !designing) return nullptr;
     TdxVisualObject* result = nullptr;
     for (size_t i = FChildren.size(); i-- > 0;) {
-        auto* child = dynamic_cast<TdxVisualObject*>(FChildren[i]);
+        auto* child = dxAsVisual(FChildren[i]);
         if (!child) continue;
         if (!child->FVisible && !designing) continue;
         if (designing && (child->FLocked || FDesignHide)) continue;
@@ -203,7 +203,7 @@ void TdxVisualObject::AddVisibleToList(std::vector<TObject*>& AList) {
     if (!FVisible) return;
     AList.push_back(this);
     for (TdxObject* child : FChildren)
-        if (auto* visual = dynamic_cast<TdxVisualObject*>(child)) visual->AddVisibleToList(AList);
+        if (auto* visual = dxAsVisual(child)) visual->AddVisibleToList(AList);
 }
 
 // --- drag and drop ------------------------------------------------------------------------------------
@@ -274,7 +274,7 @@ void TdxVisualObject::DestroyBody() {
 void TdxVisualObject::CreateBodies() {
     CreateBody();
     for (TdxObject* child : FChildren)
-        if (auto* visual = dynamic_cast<TdxVisualObject*>(child)) visual->CreateBodies();
+        if (auto* visual = dxAsVisual(child)) visual->CreateBodies();
 }
 
 void TdxVisualObject::DoCollision(TdxVisualObject* CollisionObject, const TdxVector& Point, const TdxVector& Normal) {

@@ -40,6 +40,7 @@ TdxVisualObject::TdxVisualObject(TComponent* AOwner)
     : TdxObject(AOwner), FPosition(new TdxPosition({0, 0, 0})), FScale(new TdxPosition({1, 1, 1})),
       FRotateAngle(new TdxPosition({0, 0, 0})), FVelocity(new TdxPosition({0, 0, 0})), FMargins(new TdxBounds),
       FPadding(new TdxBounds) {
+    FAsVisual = this;
     FPosition->SetOnChange([this](TObject* s) { MatrixChanged(s); });
     FScale->SetOnChange([this](TObject* s) { MatrixChanged(s); });
     FRotateAngle->SetOnXChange([this](TObject* s) { RotateXChanged(s); });
@@ -56,6 +57,7 @@ TdxVisualObject::~TdxVisualObject() {
     FreeAndNil(FRotateAngle);
     FreeAndNil(FScale);
     FreeAndNil(FPosition);
+    FAsVisual = nullptr;
 }
 
 void TdxVisualObject::BeforeDestruction() {
@@ -88,7 +90,7 @@ void TdxVisualObject::Repaint() {
 
 void TdxVisualObject::AddObject(TdxObject* AObject) {
     TdxObject::AddObject(AObject);
-    auto* visual = dynamic_cast<TdxVisualObject*>(AObject);
+    auto* visual = dxAsVisual(AObject);
     if (visual && FProjection == dxProjectionScreen) visual->SetProjection(dxProjectionScreen);
     if (!IsLoading()) {
         RecalcAbsolute();
@@ -104,7 +106,7 @@ void TdxVisualObject::RemoveObject(TdxObject* AObject) {
 }
 
 void TdxVisualObject::ParentRealign() {
-    if (auto* parent = dynamic_cast<TdxVisualObject*>(FParent)) parent->Realign();
+    if (auto* parent = dxAsVisual(FParent)) parent->Realign();
 }
 
 // --- setters ------------------------------------------------------------------------------------------
@@ -137,7 +139,7 @@ void TdxVisualObject::SetProjection(uint8_t Value) {
     if (FProjection == Value) return;
     FProjection = Value;
     for (TdxObject* child : FChildren)
-        if (auto* visual = dynamic_cast<TdxVisualObject*>(child)) visual->SetProjection(Value);
+        if (auto* visual = dxAsVisual(child)) visual->SetProjection(Value);
     Repaint();
 }
 
@@ -242,12 +244,12 @@ void TdxVisualObject::RotateZChanged(TObject*) {
 void TdxVisualObject::RecalcAbsolute() {
     FAbsoluteDirty = true;
     for (TdxObject* child : FChildren)
-        if (auto* visual = dynamic_cast<TdxVisualObject*>(child)) visual->RecalcAbsolute();
+        if (auto* visual = dxAsVisual(child)) visual->RecalcAbsolute();
 }
 
 TdxMatrix TdxVisualObject::GetAbsoluteMatrix() {
     if (!FAbsoluteDirty) return FAbsoluteMatrix;
-    if (auto* parent = dynamic_cast<TdxVisualObject*>(FParent))
+    if (auto* parent = dxAsVisual(FParent))
         FAbsoluteMatrix = dxMatrixMultiply(FLocalMatrix, parent->GetAbsoluteMatrix());
     else
         FAbsoluteMatrix = FLocalMatrix;
@@ -265,7 +267,7 @@ TdxMatrix TdxVisualObject::InvertAbsoluteMatrix() {
 
 float TdxVisualObject::GetAbsoluteOpacity() {
     if (!FOpacityDirty) return FAbsoluteOpacity;
-    if (auto* parent = dynamic_cast<TdxVisualObject*>(FParent))
+    if (auto* parent = dxAsVisual(FParent))
         FAbsoluteOpacity = FOpacity * parent->GetAbsoluteOpacity();
     else
         FAbsoluteOpacity = FOpacity;
@@ -276,7 +278,7 @@ float TdxVisualObject::GetAbsoluteOpacity() {
 void TdxVisualObject::RecalcOpacity() {
     FOpacityDirty = true;
     for (TdxObject* child : FChildren)
-        if (auto* visual = dynamic_cast<TdxVisualObject*>(child)) visual->RecalcOpacity();
+        if (auto* visual = dxAsVisual(child)) visual->RecalcOpacity();
 }
 
 TdxPoint TdxVisualObject::LocalToAbsolute(const TdxPoint& P) {
@@ -333,12 +335,12 @@ void TdxVisualObject::DefineProperties(TFiler* Filer) {
 
 void TdxVisualObject::WalkTree() {
     for (TdxObject* child : FChildren)
-        if (auto* visual = dynamic_cast<TdxVisualObject*>(child)) visual->WalkTree();
+        if (auto* visual = dxAsVisual(child)) visual->WalkTree();
 }
 
 void TdxVisualObject::CollectLights() {
     for (TdxObject* child : FChildren)
-        if (auto* visual = dynamic_cast<TdxVisualObject*>(child)) visual->CollectLights();
+        if (auto* visual = dxAsVisual(child)) visual->CollectLights();
 }
 
 void TdxVisualObject::BeforePaint() {
@@ -374,7 +376,7 @@ void TdxVisualObject::RenderChildren() {
     if (!canvas) return;
     const bool designing = IsDesigning();
     for (size_t i = 0; i < FChildren.size(); ++i) {
-        auto* child = dynamic_cast<TdxVisualObject*>(FChildren[i]);
+        auto* child = dxAsVisual(FChildren[i]);
         if (!child) continue;
         if (!child->FVisible && !(designing && !child->FLocked)) continue;
         if (designing && child->FDesignHide) continue;

@@ -69,7 +69,10 @@ void TcvHTTPServerDocumentClientRequestHandler::ParseURI() {
 int TcvHTTPServerDocumentClientRequestHandler::HandleRequest(std::unique_ptr<TStream>& body) {
     int status = 404;
     std::string items;
-    for (int i = 0; i < QueryStrings()->Count(); ++i) items += (i ? "," : "") + QueryStrings()->Strings(i);
+    for (int i = 0; i < QueryStrings()->Count(); ++i) {
+        if (i) items += ',';
+        items += QueryStrings()->Strings(i);
+    }
     LogText("Document: " + Document + " QueryStrings=" + items);
     if (!Document.empty() && ServableFile(FRoot, Document)) status = ServeFile(body, Document);
     return status;

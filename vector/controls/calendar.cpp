@@ -106,7 +106,11 @@ void LabelFont(TvxTextControl* Text, float Size, TvxFontStyle Style) {
     Text->SetDisableFocusEffect(true);
 }
 
-std::string TwoDigits(int Value) { return Value < 10 ? "0" + std::to_string(Value) : std::to_string(Value); }
+std::string TwoDigits(int Value) {
+    std::string digits = std::to_string(Value);
+    if (Value < 10) digits.insert(digits.begin(), '0');
+    return digits;
+}
 
 // The zone-hour selector: -14 .. -01, -00, +00 .. +14. The negative zero keeps the sign of a zone between
 // -1 and 0.
@@ -188,9 +192,11 @@ void TvxCalendar::BuildTimeRow() {
     FZoneHour->SetWidth(40);
     FZoneHour->Padding()->SetRight(-3);
     FZoneHour->SetTextAlign(vxTextAlignFar);
-    for (int i = 0; i < ZoneHourItems; ++i)
-        FZoneHour->Items()->Add(i < PlusZeroIndex ? "-" + TwoDigits(PlusZeroIndex - 1 - i)
-                                                  : "+" + TwoDigits(i - PlusZeroIndex));
+    for (int i = 0; i < ZoneHourItems; ++i) {
+        std::string zone = TwoDigits(i < PlusZeroIndex ? PlusZeroIndex - 1 - i : i - PlusZeroIndex);
+        zone.insert(zone.begin(), i < PlusZeroIndex ? '-' : '+');
+        FZoneHour->Items()->Add(zone);
+    }
     FZoneMinute = zoneBox();
     FZoneMinute->SetAlign(vaClient);
     FZoneMinute->SetWidth(40);

@@ -9,6 +9,7 @@
 
 #include "rtl/numbers.h"
 #include "vector/core/color.h"
+#include "vector/core/processor_clones.h"
 
 namespace zf {
 
@@ -239,16 +240,10 @@ ZF_LANE U BlendPixel(U dest, U source, float opacity) {
     return Sel(keep, dest, result);
 }
 
-// Built twice, for the baseline processor and for AVX2 (which brings no fused multiply-add, so the results
-// stay the same), and chosen once at load time. Clang clones no templates: there the baseline serves.
-#if defined(__clang__)
-#define ZF_BLEND_CLONES
-#else
-#define ZF_BLEND_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
+// Built for the baseline processor and for AVX2.
 template <TvxBlendMode M>
-ZF_BLEND_CLONES void BlendRun(TvxColor* dest, const TvxColor* source, int count,
-                                                                float opacity, uint32_t keepMask) {
+ZF_PROCESSOR_CLONES void BlendRun(TvxColor* dest, const TvxColor* source, int count, float opacity,
+                                  uint32_t keepMask) {
     int k = 0;
     if constexpr (InLanes(M)) {
         const VecU keep = VecU{} + keepMask;

@@ -21,7 +21,7 @@ int HexValue(char ch) {
 } // namespace
 
 std::string vxColorToStr(TvxColor c) {
-    return "#" + IntToHex(c, 8);
+    return IntToHex(c, 8).insert(0, 1, '#');
 }
 
 bool vxTryStrToColor(const std::string& text, TvxColor& c) {
@@ -30,11 +30,11 @@ bool vxTryStrToColor(const std::string& text, TvxColor& c) {
         return true;
     }
     std::string number = text;
-    if (text[0] == '#') number = "$" + text.substr(1);
+    if (text[0] == '#') number = text.substr(1).insert(0, 1, '$');
     else {
         vxInitColorNames();
         if (int index = vxColorNames()->IndexOf(text); index >= 0)
-            number = "$" + vxColorValues()->Strings(index).substr(1);
+            number = vxColorValues()->Strings(index).substr(1).insert(0, 1, '$');
     }
     int32_t value = 0;
     if (!TryStrToInt(number, value)) return false;
@@ -58,8 +58,8 @@ TvxColor vxColorFromStr(const std::string& text) {
 
 std::string vxColorToHTML(TvxColor c) {
     std::string rgb = IntToHex(c & 0x00FFFFFF, 6);
-    if (vxAlphaComponent(c) == 255) return "#" + rgb;
-    return "#" + IntToHex(vxAlphaComponent(c), 2) + rgb;
+    if (vxAlphaComponent(c) == 255) return rgb.insert(0, 1, '#');
+    return (IntToHex(vxAlphaComponent(c), 2) += rgb).insert(0, 1, '#');
 }
 
 std::string vxColorToName(TvxColor c) {

@@ -94,7 +94,7 @@ std::string MarkupColor(const std::string& value) {
     }
     std::string t = value.empty() || value[0] != '#' ? "#" + value : value;
     while (t.size() < 7) t += '0';
-    while (t.size() < 9) t.insert(1, "F");
+    while (t.size() < 9) t.insert(t.begin() + 1, 'F');
     t = UpperCase(t);
     for (size_t i = 1; i < t.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(t[i]))) t[i] = 'F';

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "layout/bitmap/layout_bitmap.h"
 #include "rtl/exceptions.h"
 #include "rtl/string_stream.h"
@@ -312,6 +314,40 @@ TEST(LayoutHelpers, GreysColoursAndRectangles) {
     EXPECT_TRUE(FitFloatRect({0, 0, 0, 5}, tall));
     EXPECT_NEAR(tall.Right - tall.Left, 0.000002 * 2, 1e-5);
     EXPECT_EQ(FloatRectCenter({2, 4, 6, 10}).Y, 7);
+}
+
+// The normal blend of whole rows, worked out channel by channel in floating point: every top alpha under
+// each master alpha, rows of odd length drawn partly off the left edge, so that the vectorised body, its tail
+// and a clipped start all meet every weight from 0 to 255.
+TEST(LayoutBitmap, NormalBlendOfRowsIsTheRoundedMixOfEachChannel) {
+    constexpr int w = 259, h = 256;
+    TcvBitmap32 top, bottom, target;
+    top.SetSize(w, h);
+    bottom.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t n = uint32_t(x * 2654435761u ^ y * 40503u);
+            top.SetPixel(x, y, Color32(int(n >> 8), int(n >> 16), int(n >> 24), y));
+            bottom.SetPixel(x, y, Color32(int(n >> 3), int(n >> 11), int(n >> 19), int(n)));
+        }
+    auto mix = [](int f, int b, int a) { return int(std::lround((f * a + b * (255 - a)) / 255.0)); };
+    for (int master : {255, 254, 128, 77, 1, 0}) {
+        top.SetBlendOpacity(uint8_t(master));
+        for (int offset : {0, -3}) {
+            target.Assign(&bottom);
+            top.DrawTo(&target, offset, 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w + offset; ++x) {
+                    const TColor32 f = top.Pixel(x - offset, y), b = bottom.Pixel(x, y);
+                    const int a = int(std::lround(AlphaComponent(f) * master / 255.0));
+                    const TColor32 expected =
+                        Color32(mix(RedComponent(f), RedComponent(b), a), mix(GreenComponent(f), GreenComponent(b), a),
+                                mix(BlueComponent(f), BlueComponent(b), a), mix(255, AlphaComponent(b), a));
+                    ASSERT_EQ(target.Pixel(x, y), expected) << "master " << master << " at " << x << "," << y;
+                }
+            for (int x = w + offset; x < w; ++x) ASSERT_EQ(target.Pixel(x, 5), bottom.Pixel(x, 5));
+        }
+    }
 }
 
 } // namespace

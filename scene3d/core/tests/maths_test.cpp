@@ -120,6 +120,11 @@ TEST(DxMathsMatrices, InverseOfRandomAffineMatrices) {
         EXPECT_NEAR(dxMatrixDeterminant(m), glm::determinant(g), 1e-3f * std::fabs(glm::determinant(g)) + 1e-3f);
         TdxMatrix inv = m;
         dxInvertMatrix(inv);
+        // The adjugate over the determinant to the last bit: picks compare distances made from it.
+        TdxMatrix adjugate = m;
+        dxAdjointMatrix(adjugate);
+        dxScaleMatrix(adjugate, 1.0f / dxMatrixDeterminant(m));
+        EXPECT_EQ(inv, adjugate);
         const TdxMatrix product = dxMatrixMultiply(inv, m);
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) EXPECT_NEAR(product(i, j), i == j ? 1 : 0, 1e-4f);

@@ -92,6 +92,31 @@ TEST(DxVisualObject, ChildrenFollowTheirParents) {
     EXPECT_EQ(lateChild->Projection(), dxProjectionScreen);
 }
 
+// A plain object between visual ones: the walks tell the kinds apart and the matrix chain starts again
+// below it, as it does at a root.
+TEST(DxVisualObject, APlainObjectInTheTreeStartsTheMatrixChainAgain) {
+    TdxTestScene scene;
+    auto* root = Create<TdxVisualObject>();
+    scene.AddRoot(root);
+    auto* plain = Create<TdxObject>();
+    plain->SetParent(root);
+    auto* below = Create<TdxVisualObject>();
+    below->SetParent(plain);
+    EXPECT_EQ(dxAsVisual(root), root);
+    EXPECT_EQ(dxAsVisual(plain), nullptr);
+    EXPECT_EQ(dxAsVisual(nullptr), nullptr);
+    below->Position()->SetPoint({1, 2, 3});
+    root->Position()->SetPoint({10, 0, 0});
+    ExpectNear(below->AbsolutePosition(), 1, 2, 3);
+    root->Scale()->SetPoint({2, 2, 2});
+    ExpectNear(below->AbsolutePosition(), 1, 2, 3);
+    // A visual child of the visual root follows it.
+    auto* direct = Create<TdxVisualObject>();
+    direct->SetParent(root);
+    direct->Position()->SetPoint({1, 0, 0});
+    ExpectNear(direct->AbsolutePosition(), 12, 0, 0);
+}
+
 TEST(DxVisualObject, PaintingWalksTheTreeInListOrder) {
     TdxTestScene scene;
     auto canvas = Owned<TdxRecordingCanvas>(

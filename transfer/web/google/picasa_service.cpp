@@ -201,8 +201,10 @@ void TPicasawebFileHandler::TransferFile(TTransferItem* item) {
     std::string title = item->Title();
     if (title.empty()) title = WideExtractFileNameOnly(item->FileName());
     std::string keywords;
-    for (int i = 0; i < item->Tags()->Count(); ++i)
-        keywords += (i ? "," : "") + item->Tags()->Strings(i);
+    for (int i = 0; i < item->Tags()->Count(); ++i) {
+        if (i) keywords += ',';
+        keywords += item->Tags()->Strings(i);
+    }
     TcvElement* settings = item->Settings();
     const double latitude = ProfileFloat(settings, "GPSLat", 90);
     const double longitude = ProfileFloat(settings, "GPSLon", 90);

@@ -58,7 +58,7 @@ std::string SkyvessaSetting(const std::string& name) {
 
 std::string SkyvessaAppFolder(const std::string& appID) {
     std::string folder = appID;
-    if (folder.empty() || folder.front() != '\\') folder.insert(0, "\\");
+    if (folder.empty() || folder.front() != '\\') folder.insert(folder.begin(), '\\');
     if (folder.back() != '\\') folder += '\\';
     return folder;
 }

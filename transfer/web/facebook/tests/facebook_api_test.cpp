@@ -395,7 +395,7 @@ TEST_F(FacebookClient, TheMissingPublishingPermissionIsAskedForUntilTheUserGives
     ASSERT_EQ(World.Messages.size(), 1u);
     EXPECT_EQ(World.Messages[0], "You failed to set the publishing permission.|The uploaded photos will be "
                                  "\"pending\" and will not be visible to anyone but you.");
-    // The browser writes down the second page on its own time: the user cancelled without looking at it.
+    // The browser starts on its own; the cancelled second question does not wait for it.
     const auto opened = World.Opened(2);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].rfind(World.Server.Url("/oauth/authorize?client_id=" + kAppID), 0), 0u) << opened[0];

@@ -25,6 +25,7 @@
 #include "helpers/number_ranges.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/jpeg_bitmap.h"
+#include "imaging/formats/raw_bitmap.h"
 #include "framework/translation.h"
 #include "framework/wide_file_stream.h"
 #include "helpers/ui/message_dialogs.h"
@@ -339,21 +340,39 @@ void TImageItem::UpdateFileInfoBase() {
 // --- file information --------------------------------------------------------------------------------------
 
 void TImageItem::_UpdateFileInfo(bool skipExif, bool resetPhotoDate) {
-    (void)skipExif;
     UpdateFileInfoBase();
     if (!MediumLoaded()) return;
     FFileSize = 0;
     FFileStamp = 0.0;
     TXOMSearchRec rec;
+    TTif* tif = nullptr;
     if (WideFindFirst(FFileName, faAnyFile & ~faVolumeId, rec) == 0) {
         FFileSize = rec.Size;
         FFileStamp = FileInfoFileStamp(true, &rec);
+        if (!skipExif) {
+            // The dates, the orientation and the sizes, read in small blocks; a DNG whose size is not known yet
+            // is read whole. Metadata that cannot be read leaves the rest of the information as it is.
+            try {
+                if (SameExtension(FFileName, ".dng") && FImageSize.empty())
+                    InitExif(tif, 0, 1, false);
+                else
+                    InitExif(tif, 512, 1, false,
+                             {36867, 37521, 36868, 37522, 306, 37520, 274, 256, 257, 40962, 40963, 700});
+            } catch (const Exception&) {
+                DeInitExif(tif);
+            }
+        }
         if (IsJpeg() || !FGraphic->HasBitmap() || FGraphic->Bitmap()->Empty()) {
             if (!PreviewMode && !TravelMode) FImageSize.clear();
             if (IsJpeg()) FImageSize = JpegFileDimensions(FFileName);
+        } else if (auto* raw = dynamic_cast<TvxRAWBitmap*>(FGraphic->Bitmap()); raw && !raw->IsPreview()) {
+            FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
         }
         if (resetPhotoDate) FCleanExifPhotoDate = -1.0;
+        // The size the metadata states where nothing else told it.
+        if (FImageSize.empty() && tif) FImageSize = tif->Dimensions();
     }
+    DeInitExif(tif);
     WideFindClose(rec);
 }
 

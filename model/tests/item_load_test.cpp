@@ -130,6 +130,34 @@ TEST_F(ItemLoadTest, UprightPicturesAreNotTurnedTwice) {
     EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Orientation " + Quoted(file)), "8\n");
 }
 
+// A file other than a JPEG, not loaded, takes its size from its metadata (as exiftool reads it), unless the
+// caller skips reading it; metadata that cannot be read leaves the size unknown and raises nothing.
+TEST_F(ItemLoadTest, FileInformationTakesTheSizeFromTheMetadataUnlessSkipped) {
+    struct TCase {
+        const char* Name;
+        const char* Make;
+        bool Stated;
+    };
+    const TCase cases[] = {{"scan.tif", "convert -size 300x200 xc:gray ", true},
+                           {"broken.tif", "echo 'no metadata here' > ", false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file = FDir.File(c.Name);
+        testkit::MustRunTool(c.Make + Quoted(file));
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(file);
+        item->UpdateFileInfo(true);
+        EXPECT_EQ(item->ImageSize(), "");
+        item->UpdateFileInfo(false);
+        if (c.Stated) {
+            EXPECT_EQ(item->ImageSize() + "\n", testkit::MustRunTool("exiftool -s3 -ImageSize " + Quoted(file)));
+            EXPECT_EQ(item->ImageSize(), "300x200");
+        } else {
+            EXPECT_EQ(item->ImageSize(), "");
+        }
+    }
+}
+
 TEST_F(ItemLoadTest, PicturesTakeTheResolutionTheirFileStates) {
     const struct {
         const char* Name;

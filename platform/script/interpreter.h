@@ -102,8 +102,8 @@ public:
     static void StopAllRuns();
     // How many runs go on now on other threads than the caller's.
     static int RunsElsewhere();
-    // Installs the program's hooks (an empty set removes them); while a long-run hook is set, a watcher
-    // thread times the main thread's runs.
+    // Installs the program's hooks (an empty set removes them); a long-run hook starts the watcher thread
+    // that times the main thread's runs.
     static void SetRunHooks(TRunHooks hooks);
     // Whether a run of this interpreter goes on now on thread `t`; from the watcher, under its lock.
     bool RunsOn(std::thread::id t) const { return FRunDepth.load(std::memory_order_relaxed) > 0 && FRunThread.load(std::memory_order_relaxed) == t; }

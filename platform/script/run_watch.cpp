@@ -150,9 +150,9 @@ int TInterpreter::RunsElsewhere() {
     return n;
 }
 
+// The watcher stays once started: it also serves the stop scopes, and it sleeps while nothing needs it.
 void TInterpreter::SetRunHooks(TRunHooks hooks) {
     const bool watch = hooks.LongRunTick != nullptr;
-    if (!watch) Watch().Stop();
     gHooks = std::move(hooks);
     if (watch) Watch().Start();
 }

@@ -690,17 +690,25 @@ void TImageCollections::AfterConstruction() {
     SetStateIndex(45);
 }
 
+TImageGallery* TImageCollections::Gallery() const {
+    return FGallery.Get();
+}
+
+void TImageCollections::SetGallery(TImageGallery* value) {
+    FGallery = value;
+}
+
 TDBXOMObject* TImageCollections::Add() {
     TDBXOMObject* object = TCVAClass::Add();
     auto* collection = static_cast<TImageCollection*>(object);
-    if (FParentCollection) {
-        collection->SetFromExplorer(FParentCollection->FromExplorer());
-        if (FParentCollection->FromCatalog()) collection->SetFromCatalog(true);
-        collection->SetIsStatic(FParentCollection->IsStatic());
-        collection->SetSearchCollection(FParentCollection->SearchCollection());
-        collection->SetVirtualCollection(FParentCollection->VirtualCollection());
-        collection->SetFastCollection(FParentCollection->FastCollection());
-        collection->SetTempCollection(FParentCollection->TempCollection());
+    if (TImageCollection* parent = ParentCollection()) {
+        collection->SetFromExplorer(parent->FromExplorer());
+        if (parent->FromCatalog()) collection->SetFromCatalog(true);
+        collection->SetIsStatic(parent->IsStatic());
+        collection->SetSearchCollection(parent->SearchCollection());
+        collection->SetVirtualCollection(parent->VirtualCollection());
+        collection->SetFastCollection(parent->FastCollection());
+        collection->SetTempCollection(parent->TempCollection());
     }
     return object;
 }

@@ -14,6 +14,7 @@
 #include "model/model_base.h"
 #include "model/options.h"
 #include "rtl/date_time.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -188,7 +189,7 @@ public:
     bool Locked() const { return FLocked; }
     // The same value on every sub-collection, through the tree.
     void SetLocked(bool value);
-    TObject* Data() const { return FData; }
+    TObject* Data() const { return FData.Get(); }
     void SetData(TObject* value) { FData = value; }
     TCollectionFilters LastFilter() const { return FLastFilter; }
     void SetLastFilter(TCollectionFilters value) { FLastFilter = value; }
@@ -241,7 +242,7 @@ private:
     bool FUpToParentEntry = false;
     std::string FRemark;
     bool FLocked = false;
-    TObject* FData = nullptr;
+    TObjectLink<TObject> FData; // the caller's object: watched, as it may go first
     TCollectionFilters FLastFilter{cfNone};
     std::string FLastFilterScript;
     int32_t FLastActive = 0;
@@ -289,17 +290,18 @@ public:
 
     const std::string& GalleryName() const { return FGalleryName; }
     void SetGalleryName(const std::string& value) { FGalleryName = value; }
-    TImageGallery* Gallery() const { return FGallery; }
-    void SetGallery(TImageGallery* value) { FGallery = value; }
-    TImageCollection* ParentCollection() const { return FParentCollection; }
+    TImageGallery* Gallery() const;
+    void SetGallery(TImageGallery* value);
+    TImageCollection* ParentCollection() const { return FParentCollection.Get(); }
     void SetParentCollection(TImageCollection* value) { FParentCollection = value; }
     int32_t Tag() const { return FTag; }
     void SetTag(int32_t value) { FTag = value; }
 
 private:
     std::string FGalleryName;
-    TImageGallery* FGallery = nullptr;
-    TImageCollection* FParentCollection = nullptr;
+    // Watched: either may be freed before the list.
+    TObjectLink<TImageGallery> FGallery;
+    TObjectLink<TImageCollection> FParentCollection;
     int32_t FTag = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "framework/hashed_string_list.h"
 #include "framework/wide_file.h"
 #include "helpers/hashes.h"
+#include "model/image_collection.h"
 #include "model/item_macros.h"
 #include "model/volumes.h"
 #include "rtl/int_text.h"
@@ -43,6 +44,10 @@ std::string TImageItems::ItemText(TXOMObject* item, const std::vector<std::strin
         result += picture && ItemMacroExpander() ? ItemMacroExpander()(picture, field, false) : field;
     }
     return result;
+}
+
+TImageCollection* TImageItems::Collection() const {
+    return FCollection.Get();
 }
 
 void TImageItems::AfterConstruction() {

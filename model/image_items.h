@@ -9,6 +9,7 @@
 
 #include "model/image_item.h"
 #include "model/model_base.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -79,7 +80,7 @@ public:
 
     const std::function<void()>& _Sort() const { return F_Sort; }
     void Set_Sort(const std::function<void()>& value) { F_Sort = value; }
-    TImageCollection* Collection() const { return FCollection; }
+    TImageCollection* Collection() const;
     void SetCollection(TImageCollection* value) { FCollection = value; }
     bool Expanded() const { return FExpanded; }
     void SetExpanded(bool value) { FExpanded = value; }
@@ -95,7 +96,7 @@ protected:
 
 private:
     std::function<void()> F_Sort;
-    TImageCollection* FCollection = nullptr;
+    TObjectLink<TImageCollection> FCollection; // watched: the collection may be freed before the list
     bool FExpanded = false;
     int32_t FTag = 0;
 };

@@ -19,6 +19,10 @@ ZF_PUBLISHED(TvxHistogram) {
 
 TvxHistogram::TvxHistogram(TComponent* AOwner) : TvxObject(AOwner) {}
 
+TvxBitmap* TvxHistogram::Bitmap() const {
+    return FBitmap.Get();
+}
+
 void TvxHistogram::SetBitmap(TvxBitmap* Value) {
     FBitmap = Value;
     Calculate();
@@ -38,11 +42,12 @@ void TvxHistogram::Clear() {
 
 void TvxHistogram::Calculate() {
     Clear();
-    if (!FBitmap || FBitmap->IsEmpty()) return;
-    const int64_t n = int64_t(FBitmap->Width()) * FBitmap->Height();
+    TvxBitmap* bitmap = Bitmap();
+    if (!bitmap || bitmap->IsEmpty()) return;
+    const int64_t n = int64_t(bitmap->Width()) * bitmap->Height();
     FPixelCount = n;
     const bool hsl = CountsHSL();
-    const TvxColor* bits = FBitmap->Bits();
+    const TvxColor* bits = bitmap->Bits();
     for (int64_t i = 0; i < n; ++i) {
         const TvxColor u = vxUnpremultyAlpha(bits[i]);
         FCounts[vxRedComponent(u)][hcRed] += 1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "rtl/object_link.h"
 #include "vector/scene/object.h"
 
 namespace zf {
@@ -31,7 +32,7 @@ public:
     virtual void Clear();
 
     // Not owned; setting it calculates.
-    TvxBitmap* Bitmap() const { return FBitmap; }
+    TvxBitmap* Bitmap() const;
     void SetBitmap(TvxBitmap* Value);
     TvxHistogramMode Mode() const { return FMode; }
     // Recalculates only for the modes whose columns the last calculation may have skipped.
@@ -50,7 +51,7 @@ public:
 private:
     bool CountsHSL() const { return FMode == hmHue || FMode == hmSaturation || FMode == hmLuminosity; }
 
-    TvxBitmap* FBitmap = nullptr;
+    TObjectLink<TvxBitmap> FBitmap; // watched: the bitmap is the caller's and may go first
     TLevels FCounts{};
     TLevels FShares{};
     TvxHistogramMode FMode = hmRGB;

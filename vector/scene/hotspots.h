@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rtl/lists.h"
+#include "rtl/object_link.h"
 #include "vector/scene/object.h"
 
 namespace zf {
@@ -34,7 +35,7 @@ public:
     int Tag2() const { return FTag2; }
     void SetTag2(int Value) { FTag2 = Value; }
     // Who clicked the link and with which button, kept for the click's handlers.
-    TObject* Sender() const { return FSender; }
+    TObject* Sender() const { return FSender.Get(); }
     void SetSender(TObject* Value) { FSender = Value; }
     TMouseButton MouseButton() const { return FMouseButton; }
     void SetMouseButton(TMouseButton Value) { FMouseButton = Value; }
@@ -44,7 +45,7 @@ private:
     std::string FHref;
     int FLinkKind = 0;
     int FTag2 = 0;
-    TObject* FSender = nullptr;
+    TObjectLink<TObject> FSender; // watched: the clicker may be freed before the hotspot
     TMouseButton FMouseButton = mbLeft;
 };
 

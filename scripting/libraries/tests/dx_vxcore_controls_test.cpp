@@ -172,6 +172,22 @@ TEST_F(DxVxcoreControls, PopupAndSceneRecordsAreNewWrappersAndFlagsStick) {
     EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE", "6", "TRUE", "TRUE", "TRUE", "12.5", "TRUE", "TRUE"}));
 }
 
+// The sender a script gives a program's hotspot is watched: once the script frees it, the hotspot has none.
+TEST_F(DxVxcoreControls, AHotspotForgetsTheSenderAScriptFreed) {
+    Owned<TvxHotspots> list = MakeOwned<TvxHotspots>();
+    Owned<TvxHotspot> spot = MakeOwned<TvxHotspot>();
+    list->Add(spot.get());
+    auto setUp = [&](TatPascalScripter& s) {
+        s.AddObject("List", list.get(), testing_scripts::BoundClass("dx_vxcore", "tvxhotspots"));
+    };
+    auto lines = RunScript("uses dx_vxcore; var B: TvxButton;\n"
+                           "begin B := TvxButton.Create(nil); List.Items[0].Sender := B; WriteLn(List.Items[0].Sender = B);\n"
+                           "B.Free; WriteLn(List.Items[0].Sender = nil); end.",
+                           setUp);
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE"}));
+    EXPECT_EQ(spot->Sender(), nullptr);
+}
+
 TEST_F(DxVxcoreControls, HotspotsKeepWhatScriptsSetAndTheirListChecksIndexes) {
     Owned<TvxHotspots> list = MakeOwned<TvxHotspots>();
     Owned<TvxHotspot> first = MakeOwned<TvxHotspot>();

@@ -125,6 +125,26 @@ Owned<TvxBitmap> LevelsFixture() {
     return b;
 }
 
+// The program's histogram counts a bitmap a script gave it only while it lives: after the script frees
+// it, the histogram reads none and counts nothing.
+TEST_F(DxVxcoreGrids, AHistogramForgetsTheBitmapAScriptFreed) {
+    Owned<TvxHistogram> histogram = MakeOwned<TvxHistogram>();
+    auto setUp = [&](TatPascalScripter& s) {
+        s.AddObject("Hist", histogram.get(), testing_scripts::BoundClass("dx_vxcore", "tvxhistogram"));
+    };
+    auto lines = RunScript(kUses +
+                               "var B: TvxBitmap;\n"
+                               "begin B := TvxBitmap.Create(4, 3, False); Hist.Bitmap := B; WriteLn(Hist.Pixs);\n"
+                               "B.Free; WriteLn(Hist.Bitmap = nil); end.",
+                           setUp);
+    EXPECT_EQ(lines, (std::vector<std::string>{"12", "TRUE"}));
+    EXPECT_EQ(histogram->Bitmap(), nullptr);
+    // Counting again (the mode changes) finds no bitmap.
+    histogram->SetMode(hmLuminosity);
+    histogram->Calculate();
+    EXPECT_EQ(histogram->PixelCount(), -1);
+}
+
 TEST_F(DxVxcoreGrids, HistogramMadeByScriptCountsTheFixture) {
     Owned<TvxBitmap> fixture = LevelsFixture();
     Owned<TvxObject> holder = MakeOwned<TvxObject>();

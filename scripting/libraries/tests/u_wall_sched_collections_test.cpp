@@ -116,6 +116,40 @@ end.)",
     EXPECT_TRUE(fs::exists(root + "/a.jpg")) << "deleting the item from the collection keeps its file";
 }
 
+// A program's collection and lists keep what a script gave them only while it lives: once the script frees
+// it, the program reads nil where it kept it.
+TEST_F(UWallSchedCollections, WhatAScriptFreesAfterHandingItInReadsNil) {
+    Owned<TImageCollection> coll(Create<TImageCollection>(nullptr));
+    Owned<TImageItems> items(Create<TImageItems>(nullptr));
+    Owned<TImageCollections> list(Create<TImageCollections>(nullptr));
+    const auto lines = RunScript(R"(uses Classes, SysUtils, uWallSched;
+var L: TStringList; Other: TImageCollection;
+begin
+  L := TStringList.Create;
+  Coll.Data := L;
+  Other := TImageCollection.Create(nil);
+  Items.Collection := Other;
+  List.ParentCollection := Other;
+  WriteLn(BoolToStr(Coll.Data = L, True) + ' ' + BoolToStr(List.ParentCollection = Other, True));
+  L.Free;
+  Other.Free;
+  WriteLn(BoolToStr(Coll.Data = nil, True) + ' ' + BoolToStr(Items.Collection = nil, True) + ' ' +
+    BoolToStr(List.ParentCollection = nil, True));
+end.)",
+                                 [&](TatPascalScripter& s) {
+                                     s.AddObject("Coll", coll.get(), BoundClass("uWallSched", "timagecollection"));
+                                     s.AddObject("Items", items.get(), BoundClass("uWallSched", "timageitems"));
+                                     s.AddObject("List", list.get(), BoundClass("uWallSched", "timagecollections"));
+                                 });
+    EXPECT_EQ(lines, (std::vector<std::string>{"True True", "True True True"}));
+    EXPECT_EQ(coll->Data(), nullptr);
+    EXPECT_EQ(items->Collection(), nullptr);
+    EXPECT_EQ(list->ParentCollection(), nullptr);
+    // The program goes on with them: a new entry asks its list's parent for its kind.
+    ASSERT_NE(list->Add(), nullptr);
+    EXPECT_EQ(list->Count(), 1);
+}
+
 TEST_F(UWallSchedCollections, ItemsAndDetailsStayTheirListsOwn) {
     auto lines = RunScript(R"(uses Classes, uWallSched;
 var Coll: TImageCollection; Loose: TImageItem; Detail: TImageDetail; S: TMemoryStream;

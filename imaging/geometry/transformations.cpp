@@ -325,7 +325,7 @@ ZF_PUBLISHED(TvxProgressiveRasterizer) {
 
 void TvxRasterizer::SetSampler(TvxCustomSampler* value) {
     if (FSampler.Get() == value) return;
-    FSampler.Set(value);
+    FSampler = value;
     Change();
 }
 

@@ -7,7 +7,7 @@
 
 #include "imaging/geometry/resamplers.h"
 #include "rtl/point_rect.h"
-#include "rtl/watched_ref.h"
+#include "rtl/object_link.h"
 #include "vector/core/transformation.h"
 
 namespace zf {
@@ -111,9 +111,9 @@ public:
         : FSampler(ASampler), FTransformation(ATransformation) {}
     // Both stay their owners'; once freed they read nil.
     TvxCustomSampler* Sampler() const { return FSampler.Get(); }
-    void SetSampler(TvxCustomSampler* value) { FSampler.Set(value); }
+    void SetSampler(TvxCustomSampler* value) { FSampler = value; }
     TvxTransformation* Transformation() const { return FTransformation.Get(); }
-    void SetTransformation(TvxTransformation* value) { FTransformation.Set(value); }
+    void SetTransformation(TvxTransformation* value) { FTransformation = value; }
     void AssignTo(TPersistent* Dest) override;
 
     // Without a transformation the sampler is read as it stands.
@@ -128,8 +128,8 @@ public:
 
 private:
     TvxCustomSampler* LiveSampler() const;
-    TWatchedRef<TvxCustomSampler> FSampler;
-    TWatchedRef<TvxTransformation> FTransformation;
+    TObjectLink<TvxCustomSampler> FSampler;
+    TObjectLink<TvxTransformation> FTransformation;
 };
 
 // The rasterizer's write rule.
@@ -166,7 +166,7 @@ protected:
     void WritePixel(TvxColor S, TvxColor& D) const;
 
 private:
-    TWatchedRef<TvxCustomSampler> FSampler;
+    TObjectLink<TvxCustomSampler> FSampler;
     TvxCombineInfo FCombineInfo;
 };
 

@@ -256,8 +256,8 @@ TEST(MediaLibrary, TheMediaCacheAndItsEntriesAreTheProgramsOwn) {
         {"MediaCache.Items[-1] := MediaCache.Items[0];", "List index out of bounds (-1)"},
         {"MediaCache.Items[0] := nil;", "expected but nil found"},
         {"MediaCache := nil;", "MediaCache is the program's own and cannot be replaced"},
-        {"MediaCache.Items[0].Free;", "Cannot free an object the script did not create"},
-        {"MediaCache.Free;", "Cannot free an object the script did not create"},
+        {"MediaCache.Items[0].Free;", "Cannot free TMediaCacheItem: the program owns it"},
+        {"MediaCache.Free;", "Cannot free TMediaCache: the program owns it"},
     };
     for (const auto& [statement, error] : refused)
         EXPECT_NE(run(statement).find(error), std::string::npos) << statement << ": " << run(statement);

@@ -344,7 +344,7 @@ TEST(FTPSendLibrary, TheClientsLastListingAndWhetherItsLoginIsSecure) {
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"albums True rwxr-xr-x", "cover.jpg False rw-r--r-- 7"}));
     EXPECT_EQ(lines[3], "False") << "a plain server";
-    EXPECT_NE(lines[4].find("Cannot free an object the script did not create"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[4].find("Cannot free TFTPList: the program owns it"), std::string::npos) << lines[4];
     EXPECT_EQ(listed->FtpList()->Count(), 2);
 }
 

@@ -58,5 +58,33 @@ end.)");
     EXPECT_EQ(items.rfind("object TvxCatalogItem", 0), 0u);
 }
 
+// An item cut and then freed is left out of the tree's cut list: the next cut finds it gone instead of
+// reaching it.
+TEST(CvDXSceneOnScreen, ACutItemFreedSinceIsForgottenByTheNextCut) {
+    testing_scene::StartSceneGui();
+    VxControlsKitInit();
+    ControlSetInit();
+    RegisterProgramLibraries();
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    s.OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s.SetSourceCode(R"(uses cvDXscene;
+var T: TvxCatalogTree; A, B: TvxCatalogItem; L: TvxCatalogItems;
+begin
+  T := TvxCatalogTree.Create(nil);
+  A := TvxCatalogItem.Create(T); A.GUID := '{A}'; A.Text := 'Alpha'; T.AddObject(A);
+  B := TvxCatalogItem.Create(T); B.GUID := '{B}'; B.Text := 'Beta'; T.AddObject(B);
+  L := TvxCatalogItems.Create(T); T.EnumItemsWithGUID('{A}', L);
+  T.CutToClipBoard(L); L.Free; A.Free;
+  // A new cut first unmarks the items of the last one.
+  L := TvxCatalogItems.Create(T); T.EnumItemsWithGUID('{B}', L);
+  T.CutToClipBoard(L); WriteLn(B.MarkForCut);
+  T.PasteFromClipboard(nil); WriteLn(B.MarkForCut); WriteLn(B.CatalogTree = T);
+  L.Free; T.Free;
+end.)");
+    s.Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "FALSE", "TRUE"}));
+}
+
 } // namespace
 } // namespace zf

@@ -17,7 +17,8 @@
 namespace zf {
 namespace {
 
-TEST(CvDXSceneOnScreen, TagsFormAndCatalogClipboard) {
+// The lines a script writes, run with the application's kit started.
+std::vector<std::string> RunOnScreen(const std::string& source) {
     testing_scene::StartSceneGui();
     VxControlsKitInit();
     ControlSetInit();
@@ -25,7 +26,13 @@ TEST(CvDXSceneOnScreen, TagsFormAndCatalogClipboard) {
     TatPascalScripter s;
     std::vector<std::string> lines;
     s.OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
-    s.SetSourceCode(R"(uses Forms, Menus, cvDXscene;
+    s.SetSourceCode(source);
+    s.Execute();
+    return lines;
+}
+
+TEST(CvDXSceneOnScreen, TagsFormAndCatalogClipboard) {
+    const std::vector<std::string> lines = RunOnScreen(R"(uses Forms, Menus, cvDXscene;
 var M: TTagMenuItem; P: TTagPopupMenu; F: TvxSceneForm; T: TvxCatalogTree; A, B: TvxCatalogItem;
     L: TvxCatalogItems;
 begin
@@ -48,7 +55,6 @@ begin
   WriteLn(B.ItemCount); WriteLn(A.MarkForCut); WriteLn(A.CatalogTree = T);
   L.Free; T.Free;
 end.)");
-    s.Execute();
     EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "one two", "menu", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE",
                                                "1", "Alpha", "TRUE", "TRUE", "2", "FALSE", "TRUE"}));
     // Other programs see the GUIDs as text.
@@ -61,14 +67,7 @@ end.)");
 // An item cut and then freed is left out of the tree's cut list: the next cut finds it gone instead of
 // reaching it.
 TEST(CvDXSceneOnScreen, ACutItemFreedSinceIsForgottenByTheNextCut) {
-    testing_scene::StartSceneGui();
-    VxControlsKitInit();
-    ControlSetInit();
-    RegisterProgramLibraries();
-    TatPascalScripter s;
-    std::vector<std::string> lines;
-    s.OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
-    s.SetSourceCode(R"(uses cvDXscene;
+    const std::vector<std::string> lines = RunOnScreen(R"(uses cvDXscene;
 var T: TvxCatalogTree; A, B: TvxCatalogItem; L: TvxCatalogItems;
 begin
   T := TvxCatalogTree.Create(nil);
@@ -82,7 +81,6 @@ begin
   T.PasteFromClipboard(nil); WriteLn(B.MarkForCut); WriteLn(B.CatalogTree = T);
   L.Free; T.Free;
 end.)");
-    s.Execute();
     EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "FALSE", "TRUE"}));
 }
 

@@ -260,43 +260,51 @@ void TvxTransformationSampler::AssignTo(TPersistent* Dest) {
         TvxCustomSampler::AssignTo(Dest);
 }
 
-void TvxTransformationSampler::CheckSampler() const {
-    if (!FSampler) throw ESamplerException("Sampler is nil");
+TvxCustomSampler* TvxTransformationSampler::CheckedSampler() const {
+    TvxCustomSampler* sampler = FSampler.Get();
+    if (!sampler) throw ESamplerException("Sampler is nil");
+    return sampler;
+}
+
+TvxTransformation* TvxTransformationSampler::CheckedTransformation() const {
+    TvxTransformation* transformation = FTransformation.Get();
+    if (!transformation) throw ESamplerException("Transformation is nil");
+    return transformation;
 }
 
 TvxColor TvxTransformationSampler::GetSampleInt(int32_t X, int32_t Y) {
     int32_t u, v;
-    FTransformation->ReverseTransformInt(X, Y, u, v);
-    return FSampler->GetSampleInt(u, v);
+    CheckedTransformation()->ReverseTransformInt(X, Y, u, v);
+    return CheckedSampler()->GetSampleInt(u, v);
 }
 
 TvxColor TvxTransformationSampler::GetSampleFloat(float X, float Y) {
     float u, v;
-    FTransformation->ReverseTransformFloat(X + 0.5f, Y + 0.5f, u, v);
-    return FSampler->GetSampleFloat(u - 0.5f, v - 0.5f);
+    CheckedTransformation()->ReverseTransformFloat(X + 0.5f, Y + 0.5f, u, v);
+    return CheckedSampler()->GetSampleFloat(u - 0.5f, v - 0.5f);
 }
 
 void TvxTransformationSampler::PrepareSampling() {
-    CheckSampler();
-    FSampler->PrepareSampling();
-    if (FTransformation && !FTransformation->TransformValid()) FTransformation->PrepareTransform();
+    CheckedSampler()->PrepareSampling();
+    TvxTransformation* transformation = FTransformation.Get();
+    if (transformation && !transformation->TransformValid()) transformation->PrepareTransform();
 }
 
 void TvxTransformationSampler::FinalizeSampling() {
-    CheckSampler();
-    FSampler->FinalizeSampling();
+    CheckedSampler()->FinalizeSampling();
 }
 
 bool TvxTransformationSampler::HasBounds() {
-    CheckSampler();
+    CheckedSampler();
     return false;
 }
 
 TvxRect TvxTransformationSampler::GetSampleBounds() {
-    CheckSampler();
+    TvxCustomSampler* sampler = CheckedSampler();
+    TvxTransformation* transformation = CheckedTransformation();
     TvxRect r;
-    vxIntersectRect(r, FSampler->GetSampleBounds(), FTransformation->SrcRect());
-    return FTransformation->GetTransformedBounds(r);
+    vxIntersectRect(r, sampler->GetSampleBounds(), transformation->SrcRect());
+    return transformation->GetTransformedBounds(r);
 }
 
 // --- rasterizers -----------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "imaging/geometry/resamplers.h"
+#include "rtl/object_link.h"
 #include "rtl/point_rect.h"
 #include "vector/core/transformation.h"
 
@@ -108,9 +109,9 @@ public:
     TvxTransformationSampler() = default;
     TvxTransformationSampler(TvxCustomSampler* ASampler, TvxTransformation* ATransformation)
         : FSampler(ASampler), FTransformation(ATransformation) {}
-    TvxCustomSampler* Sampler() const { return FSampler; }
+    TvxCustomSampler* Sampler() const { return FSampler.Get(); }
     void SetSampler(TvxCustomSampler* value) { FSampler = value; }
-    TvxTransformation* Transformation() const { return FTransformation; }
+    TvxTransformation* Transformation() const { return FTransformation.Get(); }
     void SetTransformation(TvxTransformation* value) { FTransformation = value; }
     void AssignTo(TPersistent* Dest) override;
 
@@ -124,9 +125,13 @@ public:
     TvxRect GetSampleBounds() override;
 
 private:
-    void CheckSampler() const;
-    TvxCustomSampler* FSampler = nullptr;
-    TvxTransformation* FTransformation = nullptr;
+    // Each raises ESamplerException when it is nil (or was freed).
+    TvxCustomSampler* CheckedSampler() const;
+    TvxTransformation* CheckedTransformation() const;
+    // Watched, each read anew: the caller's sampler and transformation may go before this sampler, even
+    // between PrepareSampling and FinalizeSampling.
+    TObjectLink<TvxCustomSampler> FSampler;
+    TObjectLink<TvxTransformation> FTransformation;
 };
 
 // The rasterizer's write rule.

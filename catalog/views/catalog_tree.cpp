@@ -256,7 +256,8 @@ bool TvxCatalogTree::CanPaste(TvxCatalogItem* Target) {
 
 void TvxCatalogTree::CopyToClipboard(TList* Items) {
     if (!CanCopy(Items)) return;
-    for (TvxCatalogItem* item : FCutItems) item->SetMarkForCut(false);
+    for (const TObjectLink<TvxCatalogItem>& cut : FCutItems)
+        if (TvxCatalogItem* item = cut.Get()) item->SetMarkForCut(false);
     FCutItems.clear();
     TvxCatalogItems list(this);
     for (int i = 0; i < Items->Count(); ++i) list.Add(Items->Items(i));
@@ -284,7 +285,9 @@ void TvxCatalogTree::PasteFromClipboard(TvxCatalogItem* Target) {
     }
     // Cut items still in the tree move; the others arrive as new items.
     std::vector<TvxCatalogItem*> cut;
-    cut.swap(FCutItems);
+    for (const TObjectLink<TvxCatalogItem>& link : FCutItems)
+        if (TvxCatalogItem* item = link.Get()) cut.push_back(item);
+    FCutItems.clear();
     auto present = [this](TvxCatalogItem* wanted) {
         bool found = false;
         ForEachItem(nullptr, [&](TvxCatalogItem* item) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalog/views/catalog_item_list.h"
+#include "rtl/object_link.h"
 #include "vector/controls/tree_view.h"
 
 namespace zf {
@@ -80,7 +81,7 @@ private:
     TvxCatalogItemOptions* FItemOptions = nullptr;   // owned
     TxomTimer* FSmartSearchTimer = nullptr;          // owned
     std::string FSmartSearchText;
-    std::vector<TvxCatalogItem*> FCutItems;
+    std::vector<TObjectLink<TvxCatalogItem>> FCutItems; // watched: a cut item may be freed before the paste
     bool FIsDragging = false;
     bool FMouseInside = false;
     TvxPoint FMousePos{0, 0};

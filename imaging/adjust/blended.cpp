@@ -167,9 +167,27 @@ void TvxMaskBlendTransform::AfterConstruction() {
     FName = "Mask Blend";
 }
 
+TvxBitmap* TvxMaskBlendTransform::Mask() const {
+    return FMask.Get();
+}
+
+void TvxMaskBlendTransform::SetMask(TvxBitmap* value) {
+    FMask = value;
+}
+
+TvxBitmap* TvxMaskBlendTransform::BlendBitmap() const {
+    return FBlendBitmap.Get();
+}
+
+void TvxMaskBlendTransform::SetBlendBitmap(TvxBitmap* value) {
+    FBlendBitmap = value;
+}
+
 void TvxMaskBlendTransform::Apply(TvxBitmap* Bitmap) {
     TvxTransform::Apply(Bitmap);
-    if (Bitmap && FMask && FBlendBitmap && !Bitmap->IsEmpty()) {
+    TvxBitmap* maskGiven = Mask();
+    TvxBitmap* blendGiven = BlendBitmap();
+    if (Bitmap && maskGiven && blendGiven && !Bitmap->IsEmpty()) {
         // Bitmaps of another size take part through a stretched copy of the picture's size.
         auto sized = [&](TvxBitmap* b, Owned<TvxBitmap>& holder) {
             if (b->Width() == Bitmap->Width() && b->Height() == Bitmap->Height()) return b;
@@ -178,8 +196,8 @@ void TvxMaskBlendTransform::Apply(TvxBitmap* Bitmap) {
             return holder.get();
         };
         Owned<TvxBitmap> maskHolder, blendHolder;
-        TvxBitmap* mask = sized(FMask, maskHolder);
-        TvxBitmap* blend = sized(FBlendBitmap, blendHolder);
+        TvxBitmap* mask = sized(maskGiven, maskHolder);
+        TvxBitmap* blend = sized(blendGiven, blendHolder);
         const double o = FLevel / 255.0;
         const int w = Bitmap->Width();
         // The words are premultiplied already: they mix as they are, and the result is opaque.

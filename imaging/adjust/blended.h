@@ -6,6 +6,7 @@
 
 #include "imaging/adjust/gradient_direction.h"
 #include "imaging/adjust/transform.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -51,16 +52,17 @@ class TvxMaskBlendTransform : public TvxTransform {
 public:
     void AfterConstruction() override;
     void Apply(TvxBitmap* Bitmap) override;
-    TvxBitmap* Mask() const { return FMask; }
-    void SetMask(TvxBitmap* value) { FMask = value; }
-    TvxBitmap* BlendBitmap() const { return FBlendBitmap; }
-    void SetBlendBitmap(TvxBitmap* value) { FBlendBitmap = value; }
+    TvxBitmap* Mask() const;
+    void SetMask(TvxBitmap* value);
+    TvxBitmap* BlendBitmap() const;
+    void SetBlendBitmap(TvxBitmap* value);
     uint8_t Level() const { return FLevel; }
     void SetLevel(uint8_t value) { FLevel = value; }
 
 private:
-    TvxBitmap* FMask = nullptr;
-    TvxBitmap* FBlendBitmap = nullptr;
+    // Watched: the caller's bitmaps may be freed before the transform.
+    TObjectLink<TvxBitmap> FMask;
+    TObjectLink<TvxBitmap> FBlendBitmap;
     uint8_t FLevel = 255;
 };
 

@@ -251,11 +251,7 @@ TvxRect TvxPerspectiveTransformation::GetTransformedBounds(const TvxRect&) {
 
 // --- transformation sampler -----------------------------------------------------------------------------
 
-ZF_PUBLISHED(TvxTransformationSampler) {
-    using T = TvxTransformationSampler;
-    c.Property("Sampler", &T::Sampler, &T::SetSampler);
-    c.Property("Transformation", &T::Transformation, &T::SetTransformation);
-}
+ZF_IMPLEMENT_CLASS(TvxTransformationSampler)
 
 void TvxTransformationSampler::AssignTo(TPersistent* Dest) {
     if (Is<TvxTransformationSampler>(Dest))
@@ -264,47 +260,48 @@ void TvxTransformationSampler::AssignTo(TPersistent* Dest) {
         TvxCustomSampler::AssignTo(Dest);
 }
 
-TvxCustomSampler* TvxTransformationSampler::LiveSampler() const {
+TvxCustomSampler* TvxTransformationSampler::CheckedSampler() const {
     TvxCustomSampler* sampler = FSampler.Get();
     if (!sampler) throw ESamplerException("Sampler is nil");
     return sampler;
 }
 
-TvxColor TvxTransformationSampler::GetSampleInt(int32_t X, int32_t Y) {
-    TvxCustomSampler* sampler = LiveSampler();
+TvxTransformation* TvxTransformationSampler::CheckedTransformation() const {
     TvxTransformation* transformation = FTransformation.Get();
-    if (!transformation) return sampler->GetSampleInt(X, Y);
+    if (!transformation) throw ESamplerException("Transformation is nil");
+    return transformation;
+}
+
+TvxColor TvxTransformationSampler::GetSampleInt(int32_t X, int32_t Y) {
     int32_t u, v;
-    transformation->ReverseTransformInt(X, Y, u, v);
-    return sampler->GetSampleInt(u, v);
+    CheckedTransformation()->ReverseTransformInt(X, Y, u, v);
+    return CheckedSampler()->GetSampleInt(u, v);
 }
 
 TvxColor TvxTransformationSampler::GetSampleFloat(float X, float Y) {
-    TvxCustomSampler* sampler = LiveSampler();
-    TvxTransformation* transformation = FTransformation.Get();
-    if (!transformation) return sampler->GetSampleFloat(X, Y);
     float u, v;
-    transformation->ReverseTransformFloat(X + 0.5f, Y + 0.5f, u, v);
-    return sampler->GetSampleFloat(u - 0.5f, v - 0.5f);
+    CheckedTransformation()->ReverseTransformFloat(X + 0.5f, Y + 0.5f, u, v);
+    return CheckedSampler()->GetSampleFloat(u - 0.5f, v - 0.5f);
 }
 
 void TvxTransformationSampler::PrepareSampling() {
-    LiveSampler()->PrepareSampling();
+    CheckedSampler()->PrepareSampling();
     TvxTransformation* transformation = FTransformation.Get();
     if (transformation && !transformation->TransformValid()) transformation->PrepareTransform();
 }
 
-void TvxTransformationSampler::FinalizeSampling() { LiveSampler()->FinalizeSampling(); }
+void TvxTransformationSampler::FinalizeSampling() {
+    CheckedSampler()->FinalizeSampling();
+}
 
 bool TvxTransformationSampler::HasBounds() {
-    LiveSampler();
+    CheckedSampler();
     return false;
 }
 
 TvxRect TvxTransformationSampler::GetSampleBounds() {
-    TvxCustomSampler* sampler = LiveSampler();
-    TvxTransformation* transformation = FTransformation.Get();
-    if (!transformation) return sampler->GetSampleBounds();
+    TvxCustomSampler* sampler = CheckedSampler();
+    TvxTransformation* transformation = CheckedTransformation();
     TvxRect r;
     vxIntersectRect(r, sampler->GetSampleBounds(), transformation->SrcRect());
     return transformation->GetTransformedBounds(r);
@@ -312,7 +309,7 @@ TvxRect TvxTransformationSampler::GetSampleBounds() {
 
 // --- rasterizers -----------------------------------------------------------------------------------------
 
-ZF_PUBLISHED(TvxRasterizer) { c.Property("Sampler", &TvxRasterizer::Sampler, &TvxRasterizer::SetSampler); }
+ZF_IMPLEMENT_CLASS(TvxRasterizer)
 ZF_PUBLISHED(TvxRegularRasterizer) {
     c.Property("UpdateRowCount", &TvxRegularRasterizer::UpdateRowCount, &TvxRegularRasterizer::SetUpdateRowCount)
         .Default(0);
@@ -324,9 +321,7 @@ ZF_PUBLISHED(TvxProgressiveRasterizer) {
 }
 
 void TvxRasterizer::SetSampler(TvxCustomSampler* value) {
-    if (FSampler.Get() == value) return;
-    FSampler = value;
-    Change();
+    if (UpdateValue(FSampler, value)) Change();
 }
 
 void TvxRasterizer::Assign(TPersistent* Source) {
@@ -359,23 +354,22 @@ TvxCombineInfo TvxRasterizer::GetCombineInfo(TvxBitmap* Bitmap) {
 }
 
 void TvxRasterizer::Rasterize(TvxBitmap* Dst, const TvxRect& DstRect) {
-    TvxCustomSampler* sampler = FSampler.Get();
-    if (!sampler || !Dst) return;
-    sampler->PrepareSampling();
+    if (!FSampler || !Dst) return;
+    FSampler->PrepareSampling();
     try {
         TvxRect update;
         bool any = vxIntersectRect(update, DstRect, Dst->BoundsRect());
-        if (any && sampler->HasBounds()) {
-            TvxRect b = sampler->GetSampleBounds();
+        if (any && FSampler->HasBounds()) {
+            TvxRect b = FSampler->GetSampleBounds();
             b = {std::floor(b.Left), std::floor(b.Top), std::ceil(b.Right), std::ceil(b.Bottom)};
             any = vxIntersectRect(update, update, b);
         }
         if (any) DoRasterize(Dst, vxRectToRect(update));
     } catch (...) {
-        sampler->FinalizeSampling();
+        FSampler->FinalizeSampling();
         throw;
     }
-    sampler->FinalizeSampling();
+    FSampler->FinalizeSampling();
 }
 
 void TvxRasterizer::Rasterize(TvxBitmap* Dst, const TvxRect& DstRect, const TvxCombineInfo& Info) {

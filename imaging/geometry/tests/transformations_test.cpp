@@ -174,8 +174,7 @@ TEST_F(Transformations, FreedSamplersAndTransformationsAreForgotten) {
     EXPECT_FLOAT_EQ(recorder->LastX, 1);
     shift->Free();
     EXPECT_EQ(s->Transformation(), nullptr);
-    s->GetSampleFloat(3, 4); // straight through
-    EXPECT_FLOAT_EQ(recorder->LastX, 3);
+    EXPECT_THROW(s->GetSampleFloat(3, 4), ESamplerException);
     recorder->Free();
     EXPECT_EQ(s->Sampler(), nullptr);
     EXPECT_THROW(s->GetSampleInt(0, 0), ESamplerException);

@@ -168,15 +168,16 @@ begin
   r := TvxRegularRasterizer.Create; WriteLn(r.Sampler = nil);
   r.Sampler := ts; WriteLn(r.Sampler = ts);
   p := TvxRegularRasterizer.Create; p.Assign(r); WriteLn(p.Sampler = nil); p.Sampler := ts;
-  ts.Transformation := nil; WriteLn(ts.GetSampleInt(1, 1) = n.GetSampleInt(1, 1));
+  ts.Transformation := nil; try ts.GetSampleInt(1, 1); except on E: Exception do WriteLn(E.Message); end;
   ts.Transformation := t; t.Free; WriteLn(ts.Transformation = nil);
   n.Free; WriteLn(ts.Sampler = nil);
   try ts.GetSampleInt(0, 0); except on E: Exception do WriteLn(E.Message); end;
   ts.Free; WriteLn(r.Sampler = nil); WriteLn(p.Sampler = nil);
   r.Free; p.Free; b.Free;
 end.)");
-    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE",
-                                               "Sampler is nil", "TRUE", "TRUE"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE",
+                                               "Transformation is nil", "TRUE", "TRUE", "Sampler is nil", "TRUE",
+                                               "TRUE"}));
 }
 
 TEST_F(CvScripterMembers, APopupTellsWhetherItClosesItselfAndWhereItOpens) {

@@ -192,6 +192,35 @@ end.)",
         for (int x = 0; x < bitmap->Width(); ++x) ASSERT_EQ(redrawn->Pixels(x, y), bitmap->Pixels(x, y)) << x << "," << y;
 }
 
+// A transformation sampler watches the sampler and transformation it was made with: once the script
+// frees either, sampling says which is missing instead of reading it.
+TEST_F(CvdxGraphicsSampling, ATransformationSamplerMissesWhatTheScriptFreed) {
+    auto source = Source();
+    const struct {
+        const char* Freed;
+        const char* Error;
+    } cases[] = {{"T.Free;", "Transformation is nil"}, {"R.Destroy;", "Sampler is nil"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Freed);
+        std::vector<std::string> lines;
+        const std::string error = ScriptError(std::string(R"(uses SysUtils, cvdxGraphics;
+var R: TvxLinearResampler; T: TvxAffineTransformation; S: TvxTransformationSampler;
+begin
+  R := TvxLinearResampler.Create;
+  R.Bitmap := Source;
+  T := TvxAffineTransformation.Create;
+  S := TvxTransformationSampler.Create(R, T);
+  S.PrepareSampling;
+  WriteLn(IntToStr(S.GetSampleInt(1, 1)) <> '');
+  )") + c.Freed + R"(
+  WriteLn(IntToStr(S.GetSampleInt(1, 1)));
+end.)",
+                                              &lines, WithSource(source.get()));
+        EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+        EXPECT_EQ(lines, std::vector<std::string>{"TRUE"});
+    }
+}
+
 TEST_F(CvdxGraphicsSampling, ApplyTransformationToWritesItsBitmapBack) {
     std::vector<std::string> lines;
     // nil does nothing and still comes back into the variable; a value where the variable belongs fails at

@@ -106,5 +106,28 @@ end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{"True 30", "30", "True"}));
 }
 
+// The mask and the second picture of a mask blend stay the script's: freed, the blend has none and leaves
+// the picture as it was.
+TEST_F(CvdxGraphicsTransforms, AMaskBlendForgetsTheBitmapsTheScriptFreed) {
+    auto picture = MakeOwned<TvxBitmap32>();
+    picture->SetSize(4, 4);
+    picture->Clear(0xFF336699);
+    auto lines = RunScript(R"(uses SysUtils, cvdxGraphics;
+var T: TvxMaskBlendTransform; M, B: TvxBitmap32;
+begin
+  T := TvxMaskBlendTransform.Create;
+  M := TvxBitmap32.Create;
+  B := TvxBitmap32.Create;
+  T.Mask := M; T.BlendBitmap := B;
+  M.Free; B.Free;
+  WriteLn(BoolToStr((T.Mask = nil) and (T.BlendBitmap = nil), True));
+  T.Apply(Picture);
+  T.Free;
+end.)",
+                           [&](TatPascalScripter& s) { s.AddObject("Picture", picture.get(), BoundClass("cvdxGraphics", "tvxbitmap32")); });
+    EXPECT_EQ(lines, std::vector<std::string>{"True"});
+    EXPECT_EQ(picture->Pixels(2, 2), TvxColor(0xFF336699));
+}
+
 } // namespace
 } // namespace zf

@@ -17,7 +17,8 @@
 namespace zf {
 namespace {
 
-TEST(CvDXSceneOnScreen, TagsFormAndCatalogClipboard) {
+// The lines a script writes, run with the application's kit started.
+std::vector<std::string> RunOnScreen(const std::string& source) {
     testing_scene::StartSceneGui();
     VxControlsKitInit();
     ControlSetInit();
@@ -25,7 +26,13 @@ TEST(CvDXSceneOnScreen, TagsFormAndCatalogClipboard) {
     TatPascalScripter s;
     std::vector<std::string> lines;
     s.OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
-    s.SetSourceCode(R"(uses Forms, Menus, cvDXscene;
+    s.SetSourceCode(source);
+    s.Execute();
+    return lines;
+}
+
+TEST(CvDXSceneOnScreen, TagsFormAndCatalogClipboard) {
+    const std::vector<std::string> lines = RunOnScreen(R"(uses Forms, Menus, cvDXscene;
 var M: TTagMenuItem; P: TTagPopupMenu; F: TvxSceneForm; T: TvxCatalogTree; A, B: TvxCatalogItem;
     L: TvxCatalogItems;
 begin
@@ -48,7 +55,6 @@ begin
   WriteLn(B.ItemCount); WriteLn(A.MarkForCut); WriteLn(A.CatalogTree = T);
   L.Free; T.Free;
 end.)");
-    s.Execute();
     EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "one two", "menu", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE",
                                                "1", "Alpha", "TRUE", "TRUE", "2", "FALSE", "TRUE"}));
     // Other programs see the GUIDs as text.
@@ -56,6 +62,26 @@ end.)");
     std::string items;
     ASSERT_TRUE(Clipboard()->GetFormat(cCatalogItemsFormat, items));
     EXPECT_EQ(items.rfind("object TvxCatalogItem", 0), 0u);
+}
+
+// An item cut and then freed is left out of the tree's cut list: the next cut finds it gone instead of
+// reaching it.
+TEST(CvDXSceneOnScreen, ACutItemFreedSinceIsForgottenByTheNextCut) {
+    const std::vector<std::string> lines = RunOnScreen(R"(uses cvDXscene;
+var T: TvxCatalogTree; A, B: TvxCatalogItem; L: TvxCatalogItems;
+begin
+  T := TvxCatalogTree.Create(nil);
+  A := TvxCatalogItem.Create(T); A.GUID := '{A}'; A.Text := 'Alpha'; T.AddObject(A);
+  B := TvxCatalogItem.Create(T); B.GUID := '{B}'; B.Text := 'Beta'; T.AddObject(B);
+  L := TvxCatalogItems.Create(T); T.EnumItemsWithGUID('{A}', L);
+  T.CutToClipBoard(L); L.Free; A.Free;
+  // A new cut first unmarks the items of the last one.
+  L := TvxCatalogItems.Create(T); T.EnumItemsWithGUID('{B}', L);
+  T.CutToClipBoard(L); WriteLn(B.MarkForCut);
+  T.PasteFromClipboard(nil); WriteLn(B.MarkForCut); WriteLn(B.CatalogTree = T);
+  L.Free; T.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "FALSE", "TRUE"}));
 }
 
 } // namespace

@@ -251,7 +251,11 @@ TvxRect TvxPerspectiveTransformation::GetTransformedBounds(const TvxRect&) {
 
 // --- transformation sampler -----------------------------------------------------------------------------
 
-ZF_IMPLEMENT_CLASS(TvxTransformationSampler)
+ZF_PUBLISHED(TvxTransformationSampler) {
+    using T = TvxTransformationSampler;
+    c.Property("Sampler", &T::Sampler, &T::SetSampler);
+    c.Property("Transformation", &T::Transformation, &T::SetTransformation);
+}
 
 void TvxTransformationSampler::AssignTo(TPersistent* Dest) {
     if (Is<TvxTransformationSampler>(Dest))
@@ -309,7 +313,7 @@ TvxRect TvxTransformationSampler::GetSampleBounds() {
 
 // --- rasterizers -----------------------------------------------------------------------------------------
 
-ZF_IMPLEMENT_CLASS(TvxRasterizer)
+ZF_PUBLISHED(TvxRasterizer) { c.Property("Sampler", &TvxRasterizer::Sampler, &TvxRasterizer::SetSampler); }
 ZF_PUBLISHED(TvxRegularRasterizer) {
     c.Property("UpdateRowCount", &TvxRegularRasterizer::UpdateRowCount, &TvxRegularRasterizer::SetUpdateRowCount)
         .Default(0);
@@ -321,7 +325,9 @@ ZF_PUBLISHED(TvxProgressiveRasterizer) {
 }
 
 void TvxRasterizer::SetSampler(TvxCustomSampler* value) {
-    if (UpdateValue(FSampler, value)) Change();
+    if (FSampler.Get() == value) return;
+    FSampler = value;
+    Change();
 }
 
 void TvxRasterizer::Assign(TPersistent* Source) {
@@ -354,22 +360,23 @@ TvxCombineInfo TvxRasterizer::GetCombineInfo(TvxBitmap* Bitmap) {
 }
 
 void TvxRasterizer::Rasterize(TvxBitmap* Dst, const TvxRect& DstRect) {
-    if (!FSampler || !Dst) return;
-    FSampler->PrepareSampling();
+    TvxCustomSampler* sampler = FSampler.Get();
+    if (!sampler || !Dst) return;
+    sampler->PrepareSampling();
     try {
         TvxRect update;
         bool any = vxIntersectRect(update, DstRect, Dst->BoundsRect());
-        if (any && FSampler->HasBounds()) {
-            TvxRect b = FSampler->GetSampleBounds();
+        if (any && sampler->HasBounds()) {
+            TvxRect b = sampler->GetSampleBounds();
             b = {std::floor(b.Left), std::floor(b.Top), std::ceil(b.Right), std::ceil(b.Bottom)};
             any = vxIntersectRect(update, update, b);
         }
         if (any) DoRasterize(Dst, vxRectToRect(update));
     } catch (...) {
-        FSampler->FinalizeSampling();
+        sampler->FinalizeSampling();
         throw;
     }
-    FSampler->FinalizeSampling();
+    sampler->FinalizeSampling();
 }
 
 void TvxRasterizer::Rasterize(TvxBitmap* Dst, const TvxRect& DstRect, const TvxCombineInfo& Info) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "imaging/geometry/resamplers.h"
-#include "rtl/object_link.h"
 #include "rtl/point_rect.h"
+#include "rtl/object_link.h"
 #include "vector/core/transformation.h"
 
 namespace zf {
@@ -109,27 +109,28 @@ public:
     TvxTransformationSampler() = default;
     TvxTransformationSampler(TvxCustomSampler* ASampler, TvxTransformation* ATransformation)
         : FSampler(ASampler), FTransformation(ATransformation) {}
+    // Both stay their owners'; once freed they read nil.
     TvxCustomSampler* Sampler() const { return FSampler.Get(); }
     void SetSampler(TvxCustomSampler* value) { FSampler = value; }
     TvxTransformation* Transformation() const { return FTransformation.Get(); }
     void SetTransformation(TvxTransformation* value) { FTransformation = value; }
     void AssignTo(TPersistent* Dest) override;
 
+    // Without a transformation the sampler is read as it stands.
     TvxColor GetSampleInt(int32_t X, int32_t Y) override;
     // At pixel centres: the reverse of (X + 0.5, Y + 0.5), read at (U - 0.5, V - 0.5).
     TvxColor GetSampleFloat(float X, float Y) override;
-    // Each raises ESamplerException "Sampler is nil" without a sampler.
+    // Each (and the two above) raises ESamplerException "Sampler is nil" without a sampler.
     void PrepareSampling() override;
     void FinalizeSampling() override;
     bool HasBounds() override;
     TvxRect GetSampleBounds() override;
 
 private:
-    // Each raises ESamplerException when it is nil (or was freed).
+    // Each raises ESamplerException when it is nil (or was freed): the caller's sampler and transformation
+    // may go before this sampler, even between PrepareSampling and FinalizeSampling.
     TvxCustomSampler* CheckedSampler() const;
     TvxTransformation* CheckedTransformation() const;
-    // Watched, each read anew: the caller's sampler and transformation may go before this sampler, even
-    // between PrepareSampling and FinalizeSampling.
     TObjectLink<TvxCustomSampler> FSampler;
     TObjectLink<TvxTransformation> FTransformation;
 };
@@ -146,7 +147,8 @@ struct TvxCombineInfo {
 class TvxRasterizer : public TvxNotifyPersistent {
     ZF_CLASS(TvxRasterizer, TvxNotifyPersistent)
 public:
-    TvxCustomSampler* Sampler() const { return FSampler; }
+    // The sampler stays its owner's; once freed it reads nil.
+    TvxCustomSampler* Sampler() const { return FSampler.Get(); }
     void SetSampler(TvxCustomSampler* value);
     const TvxCombineInfo& CombineInfo() const { return FCombineInfo; }
     void SetCombineInfo(const TvxCombineInfo& value) { FCombineInfo = value; }
@@ -167,7 +169,7 @@ protected:
     void WritePixel(TvxColor S, TvxColor& D) const;
 
 private:
-    TvxCustomSampler* FSampler = nullptr;
+    TObjectLink<TvxCustomSampler> FSampler;
     TvxCombineInfo FCombineInfo;
 };
 

@@ -176,7 +176,7 @@ begin
   r.Free; p.Free; b.Free;
 end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "TRUE",
-                                               "Transformation is nil", "TRUE", "TRUE", "Sampler is nil", "TRUE",
+                                               "Transformation is nil", "TRUE", "TRUE", "Transformation is nil", "TRUE",
                                                "TRUE"}));
 }
 

@@ -50,6 +50,10 @@ TImageCollection* TImageItems::Collection() const {
     return FCollection.Get();
 }
 
+void TImageItems::SetCollection(TImageCollection* value) {
+    FCollection = value;
+}
+
 void TImageItems::AfterConstruction() {
     TCVAClass::AfterConstruction();
     F_Sort = [this] { SortByImageName(); };

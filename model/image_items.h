@@ -81,7 +81,7 @@ public:
     const std::function<void()>& _Sort() const { return F_Sort; }
     void Set_Sort(const std::function<void()>& value) { F_Sort = value; }
     TImageCollection* Collection() const;
-    void SetCollection(TImageCollection* value) { FCollection = value; }
+    void SetCollection(TImageCollection* value);
     bool Expanded() const { return FExpanded; }
     void SetExpanded(bool value) { FExpanded = value; }
     int32_t Tag() const { return FTag; }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rtl/component.h"
+#include "rtl/object_link.h"
 #include "rtl/set.h"
 #include "rtl/variant.h"
 #include "vector/core/bounds.h"
@@ -232,7 +233,8 @@ public:
     TvxVisualObject* Visual() const { return FVisual; }
     bool TagBool() const { return FTagBool; }
     void SetTagBool(bool Value) { FTagBool = Value; }
-    TObject* TagObject() const { return FTagObject; }
+    // Not owned: whoever gave it may free it, after which it reads nil.
+    TObject* TagObject() const { return FTagObject.Get(); }
     void SetTagObject(TObject* Value) { FTagObject = Value; }
     float TagFloat() const { return FTagFloat; }
     void SetTagFloat(float Value) { FTagFloat = Value; }
@@ -267,7 +269,7 @@ protected:
     std::string FResourceName;
     std::vector<TFreeNotifyClient> FFreeNotifies;
     bool FTagBool = false;
-    TObject* FTagObject = nullptr;
+    TObjectLink<TObject> FTagObject;
     float FTagFloat = 0;
     TvxPoint FTagPoint;
     std::string FTagString;

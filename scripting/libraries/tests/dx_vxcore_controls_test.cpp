@@ -188,6 +188,21 @@ TEST_F(DxVxcoreControls, AHotspotForgetsTheSenderAScriptFreed) {
     EXPECT_EQ(spot->Sender(), nullptr);
 }
 
+// A program's object keeps the tag object a script gave it only while that lives: freed, it reads nil,
+// both in the script and in the program's own code that reads it later.
+TEST_F(DxVxcoreControls, AnObjectForgetsTheTagObjectAScriptFreed) {
+    Owned<TvxButton> button = MakeOwned<TvxButton>(nullptr);
+    auto setUp = [&](TatPascalScripter& s) {
+        s.AddObject("Button", button.get(), testing_scripts::BoundClass("dx_vxcore", "tvxbutton"));
+    };
+    auto lines = RunScript("uses Classes, dx_vxcore; var L: TStringList;\n"
+                           "begin L := TStringList.Create; Button.TagObject := L; WriteLn(Button.TagObject = L);\n"
+                           "L.Free; WriteLn(Button.TagObject = nil); end.",
+                           setUp);
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE"}));
+    EXPECT_EQ(button->TagObject(), nullptr);
+}
+
 TEST_F(DxVxcoreControls, HotspotsKeepWhatScriptsSetAndTheirListChecksIndexes) {
     Owned<TvxHotspots> list = MakeOwned<TvxHotspots>();
     Owned<TvxHotspot> first = MakeOwned<TvxHotspot>();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "rtl/object_link.h"
 #include "vector/scene/background.h"
 #include "vector/scene/shapes.h"
 
@@ -45,8 +46,8 @@ public:
     void SetAutoCorners(bool Value) { FAutoCorners = Value; }
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
-    // An object the card's user links with it; not owned, not stored.
-    TObject* LinkedObject() const { return FLinkedObject; }
+    // An object the card's user links with it; not owned, not stored: once freed it reads nil.
+    TObject* LinkedObject() const { return FLinkedObject.Get(); }
     void SetLinkedObject(TObject* Value) { FLinkedObject = Value; }
 
     // The angle the palette's layout gave the card.
@@ -70,7 +71,7 @@ private:
     bool FAutoCorners = true;
     TNotifyEvent FOnChange;
     float FRestAngle = 0;
-    TObject* FLinkedObject = nullptr;
+    TObjectLink<TObject> FLinkedObject;
 };
 
 class TvxMacPalette : public TvxLayout {

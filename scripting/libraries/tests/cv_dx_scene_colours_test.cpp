@@ -59,6 +59,9 @@ end.)");
                                                "TRUE", "2"}));
     EXPECT_EQ(palette->Items(0)->Color(), 0xFF00FF00u);
     EXPECT_EQ(palette->Items(0)->LinkedObject(), link.get());
+    // The link is not the card's: once its owner frees it, the card has none.
+    link.reset();
+    EXPECT_EQ(palette->Items(0)->LinkedObject(), nullptr);
     EXPECT_EQ(palette->Selected(), nullptr);
     // A constant as the flag: the object is made, then the write-back fails at position 2.
     const int owned = palette->ComponentCount();

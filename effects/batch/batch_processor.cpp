@@ -314,6 +314,8 @@ void TBatchEffectProcessor::Apply(TStrings* outputFiles, bool save) {
                              ? FTargetPlaceHolderGUID
                              : std::string();
     auto finish = [&] {
+        // The query reads the run's progress item, which need not outlive the run.
+        FEffectProcessor->SetCancelQuery(nullptr);
         FSourcePlaceHolder.clear();
         FResultPlaceHolder.clear();
         SetModified(wasModified);

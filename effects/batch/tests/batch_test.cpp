@@ -555,6 +555,17 @@ TEST_F(BatchTest, AScriptStepHearsTheCancelOfTheRunsProgress) {
     Batch->ApplyToFiles(files.get(), nullptr, true);
     Batch->SetProgressItem(nullptr);
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+
+    // The run's item goes with the run: a later script step of the same processor asks it nothing.
+    progress.reset();
+    bool asked = true;
+    ScriptFileRunner = [&](const std::string&, TCustomScriptObjects*, TCustomScriptMethods*,
+                           const std::function<bool()>& cancelled) { asked = static_cast<bool>(cancelled); };
+    Owned<TImageItems> later = MakeOwned<TImageItems>(nullptr, "later");
+    auto* image = static_cast<TImageItem*>(later->Add());
+    image->SetFileName(files->Strings(0));
+    Batch->EffectProcessor()->CommandScript(image, script, "");
+    EXPECT_FALSE(asked);
 }
 
 TEST_F(BatchTest, ASaveStepAtTheEndReplacesTheFinalSave) {

@@ -21,6 +21,8 @@ std::mutex gLiveLock;
 std::unordered_set<TInterpreter*> gLive;
 std::condition_variable gWatchWake;
 
+// Set on the main thread; the main thread's runs read them as they are, other threads only under gLiveLock
+// (a run on a worker may still end while the program takes the hooks away).
 TRunHooks gHooks;
 
 // The main thread's innermost run, and a serial number per outermost run there, so the watcher tells one
@@ -153,14 +155,17 @@ int TInterpreter::RunsElsewhere() {
 // The watcher stays once started: it also serves the stop scopes, and it sleeps while nothing needs it.
 void TInterpreter::SetRunHooks(TRunHooks hooks) {
     const bool watch = hooks.LongRunTick != nullptr;
-    gHooks = std::move(hooks);
+    {
+        std::lock_guard lock(gLiveLock);
+        gHooks = std::move(hooks);
+    }
     if (watch) Watch().Start();
 }
 
 void TInterpreter::Attend() {
     if (StopRequested()) throw EScriptStopped(Name());
     if (FAttention.fetch_and(static_cast<uint8_t>(~kTickDue), std::memory_order_relaxed) & kTickDue) {
-        if (gHooks.LongRunTick && IsMainThread()) {
+        if (IsMainThread() && gHooks.LongRunTick) {
             FTicked = true;
             gHooks.LongRunTick(*this);
         }
@@ -170,7 +175,7 @@ void TInterpreter::Attend() {
 
 void TInterpreter::RunStarted() {
     FRunThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
-    if (!gHooks.LongRunTick || !IsMainThread()) return;
+    if (!IsMainThread() || !gHooks.LongRunTick) return;
     FTicked = false;
     FOuterMainRun = gMainRun.exchange(this);
     if (!FOuterMainRun) ++gMainRunSerial;
@@ -182,10 +187,15 @@ void TInterpreter::RunStarted() {
 
 void TInterpreter::RunEnded() noexcept {
     if (!FLocks.Empty()) {
-        FLocks.LeaveAll([this](const std::string& lock) {
-            if (!gHooks.LockLeft) return;
+        std::function<void(TInterpreter&, const std::string&)> report;
+        {
+            std::lock_guard lock(gLiveLock);
+            report = gHooks.LockLeft;
+        }
+        FLocks.LeaveAll([this, &report](const std::string& lock) {
+            if (!report) return;
             try {
-                gHooks.LockLeft(*this, lock);
+                report(*this, lock);
             } catch (...) {
                 // The report failing leaves the lock left all the same.
             }

@@ -1392,16 +1392,10 @@ Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
     const TatClass* cls = found.Class;
     if (found.Method) {
         const TScriptMethodInfo& m = *found.Method;
-        // The same texts as the compile-time check of early-bound calls.
-        const int given = static_cast<int>(e.Args.size()), least = m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount;
-        if (given < least)
-            RuntimeError("Not enough actual parameters for method '" + m.Name + "'. Expected " +
-                             std::to_string(least) + " parameters",
-                         e.Pos);
-        if (given > m.ArgCount)
-            RuntimeError("Too many parameters for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
-                             " parameters",
-                         e.Pos);
+        const int least = m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount;
+        if (std::string error = ArgumentCountError(m.Name, static_cast<int>(e.Args.size()), least, m.ArgCount);
+            !error.empty())
+            RuntimeError(error, e.Pos);
         return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);
     }
     if (const TScriptPropertyInfo* p = found.Property; p && !e.HasArgs) {

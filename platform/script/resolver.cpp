@@ -757,13 +757,7 @@ private:
     static int MinArgs(const TScriptMethodInfo& m) { return m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount; }
 
     void CheckArgCount(const std::string& name, int given, int min, int max, TSourcePos pos) {
-        if (given < min)
-            Fail("Not enough actual parameters for method '" + name + "'. Expected " + std::to_string(min) +
-                     " parameters",
-                 pos);
-        if (max >= 0 && given > max)
-            Fail("Too many parameters for method '" + name + "'. Expected " + std::to_string(max) + " parameters",
-                 pos);
+        if (std::string error = ArgumentCountError(name, given, min, max); !error.empty()) Fail(error, pos);
     }
 
     // A routine without a result can only be called as a statement.

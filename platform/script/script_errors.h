@@ -67,4 +67,9 @@ private:
 
 inline constexpr char kScriptRuntimeErrorPrefix[] = "SCRIPT RUNTIME ERROR\r\n";
 
+// The text for a method called with `given` arguments where it takes `least` to `most` (`most` < 0: no
+// upper bound); empty when the count fits. The compile-time check of early-bound calls and the run-time
+// check of late-bound ones say the same.
+std::string ArgumentCountError(const std::string& method, int given, int least, int most);
+
 } // namespace zf

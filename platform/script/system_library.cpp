@@ -34,7 +34,7 @@ bool ObjectIsA(TObject* obj, const std::string& className) {
 void InitSystemLibrary(TatLibrary& lib) {
     // The root class: scripts declare variables of it, make plain objects, and test and cast against it.
     TatClass* root = lib.BindClass("TObject", nullptr, TObject::StaticClass());
-    root->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(new TObject)); });
+    root->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(Create<TObject>())); });
     // The operators is and as; nil is no instance of any class, and casts to every class.
     Fn(lib, "is", 2, [](VM& vm) { vm.SetResult(ObjectIsA(VarToObject(vm.ArgValue(0)), Str(vm, 1))); });
     Fn(lib, "as", 2, [](VM& vm) {

@@ -128,10 +128,13 @@ void TSQLite3Cursor::BindAll(const std::vector<TSqlParam>& params) {
 }
 
 void TSQLite3Cursor::Step() {
+    // sqlite3_changes keeps the count of the last statement that changed rows: one that changed none (a
+    // query, a schema statement) must not answer an earlier statement's count.
+    const int64_t before = sqlite3_total_changes64(FConnection.Handle());
     FState = sqlite3_step(FStatement);
     if (FState != SQLITE_ROW && FState != SQLITE_DONE)
         Check(sqlite3_reset(FStatement)); // the reset answers the step's error, errmsg its text
-    FRowsAffected = sqlite3_changes(FConnection.Handle());
+    FRowsAffected = sqlite3_total_changes64(FConnection.Handle()) == before ? 0 : sqlite3_changes64(FConnection.Handle());
 }
 
 void TSQLite3Cursor::Execute() {

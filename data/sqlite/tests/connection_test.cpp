@@ -93,6 +93,10 @@ TEST_F(SQLite3ConnectionTest, ExecuteRunsAllRowsAndCountsChanges) {
         ids.push_back(cursor.ColumnInt(0));
     EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3}));
     EXPECT_FALSE(cursor.Fetch()); // stays at the end
+    // Statements that change no row count none, not the last change before them.
+    EXPECT_EQ(cursor.RowsAffected(), 0);
+    EXPECT_EQ(FConn.ExecuteDirect("SELECT count(*) FROM t"), 0);
+    EXPECT_EQ(FConn.Execute("UPDATE t SET name = 'z' WHERE id > 9"), 0);
 }
 
 TEST_F(SQLite3ConnectionTest, TypedColumnsRoundTrip) {

@@ -10,7 +10,9 @@ namespace zf {
 
 ZF_IMPLEMENT_CLASS(TDBXOMSQLTransaction)
 ZF_IMPLEMENT_CLASS(TcvCustomSQLQuery)
-ZF_IMPLEMENT_CLASS(TDBXOMClientDataSet)
+ZF_PUBLISHED(TDBXOMClientDataSet) {
+    c.Property("UpdateTableName", &TDBXOMClientDataSet::UpdateTableName, &TDBXOMClientDataSet::SetUpdateTableName);
+}
 
 namespace {
 
@@ -169,6 +171,12 @@ TDBXOMClientDataSet::TDBXOMClientDataSet(TComponent* owner) : TcvCustomSQLQuery(
 TQueryParams* TDBXOMClientDataSet::ParameterObjects() {
     if (!FParameterObjects) FParameterObjects = std::make_unique<TQueryParams>(this);
     return FParameterObjects.get();
+}
+
+TQueryConnection* TDBXOMClientDataSet::ConnectionObject() {
+    if (!Database()) return nullptr;
+    if (!FConnectionObject) FConnectionObject = std::make_unique<TQueryConnection>(this);
+    return FConnectionObject.get();
 }
 
 TDBXOMClientDataSet::~TDBXOMClientDataSet() {

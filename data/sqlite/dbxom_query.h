@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "data/sqlite/query_connection.h"
 #include "data/sqlite/query_params.h"
 #include "data/sqlite/sql_query.h"
 
@@ -113,6 +114,8 @@ public:
     int CommandTimeout() const { return 0; }
     void SetCommandTimeout(int) {}
     TSQLite3Connection* DataSetConnection() const { return Database(); }
+    // The connection as an object (made on first use, owned by the query); none without a connection.
+    TQueryConnection* ConnectionObject();
     // Errors are traced and raised again when a database was being set, swallowed when it was cleared.
     void SetDatabase(TSQLite3Connection* value) override;
     bool CanModify() const override { return true; }
@@ -163,6 +166,7 @@ private:
     TDBXOMSQLTransaction* FOwnTransaction = nullptr;
     std::string FUpdateTableName;
     std::unique_ptr<TQueryParams> FParameterObjects;
+    std::unique_ptr<TQueryConnection> FConnectionObject;
 };
 
 } // namespace zf

@@ -260,6 +260,29 @@ TSQLite3Connection::~TSQLite3Connection() {
     }
 }
 
+void TSQLite3Connection::SetAuthorizer(TAuthorizer authorizer) {
+    FAuthorizer = std::move(authorizer);
+    InstallAuthorizer();
+}
+
+void TSQLite3Connection::InstallAuthorizer() {
+    if (!FHandle)
+        return;
+    if (!FAuthorizer) {
+        sqlite3_set_authorizer(FHandle, nullptr, nullptr);
+        return;
+    }
+    auto ask = [](void* self, int action, const char* text1, const char* text2, const char* database,
+                  const char* trigger) -> int {
+        try {
+            return static_cast<TSQLite3Connection*>(self)->FAuthorizer(action, text1, text2, database, trigger);
+        } catch (...) {
+            return SQLITE_DENY;
+        }
+    };
+    sqlite3_set_authorizer(FHandle, ask, this);
+}
+
 void TSQLite3Connection::SetDatabaseName(const std::string& value) {
     if (Connected())
         throw EDatabaseError("Operation cannot be performed on an active database");
@@ -280,6 +303,7 @@ void TSQLite3Connection::Open() {
     }
     FHandle = handle;
     FTransactionDepth = 0;
+    InstallAuthorizer();
     try {
         for (const std::string& param : FParams) {
             size_t equals = param.find('=');

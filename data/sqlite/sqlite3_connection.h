@@ -199,6 +199,14 @@ public:
     // Raises EDatabaseError with sqlite3_errmsg unless the result is SQLITE_OK/ROW/DONE.
     void Check(int result) const;
 
+    // Asked as each statement is prepared, with SQLite's authorizer action code and texts; answers
+    // SQLITE_OK, SQLITE_DENY or SQLITE_IGNORE (an exception denies). None allows everything. Kept over a
+    // reopen of the file.
+    using TAuthorizer = std::function<int(int action, const char* text1, const char* text2, const char* database,
+                                          const char* trigger)>;
+    void SetAuthorizer(TAuthorizer authorizer);
+    const TAuthorizer& Authorizer() const { return FAuthorizer; }
+
     // Called with the text of every statement the connection runs itself (BEGIN, COMMIT, ROLLBACK, ExecSQL).
     void SetStatementHook(std::function<void(const std::string&)> hook) { FStatementHook = std::move(hook); }
 
@@ -218,6 +226,7 @@ protected:
 private:
     // Keeps the counted transaction in step with SQLite after a statement run while it was open.
     void KeepTransactionInStep(bool wasActive, const std::string& sql);
+    void InstallAuthorizer();
 
     std::string FDatabaseName;
     sqlite3* FHandle = nullptr;
@@ -230,6 +239,7 @@ private:
     bool FCommitting = false;
     TxomCriticalSection FLock{"SQLite Conn"};
     std::function<void(const std::string&)> FStatementHook;
+    TAuthorizer FAuthorizer;
 };
 
 // A connection type known by name: "SQLite3" makes a TSQLite3Connection.

@@ -49,6 +49,10 @@ void ScriptLeaves(const void* lock) {
     if (!run || !run->Locks().Leave(lock)) RaiseScriptError("Lock released that the script did not take");
 }
 
+void ScriptLeavesIfHeld(const void* lock) {
+    if (script::TInterpreter* run = script::TInterpreter::Running()) run->Locks().Leave(lock);
+}
+
 void BindSetUpTearDown(TatClass* cls) {
     BindSetUp(cls);
     BindTearDown(cls);

@@ -103,6 +103,8 @@ void BindSetUp(TatClass* cls);
 // global lock), `leave` leaves it once, `what` names it in the log.
 void ScriptTakes(const void* lock, TObject* object, std::function<void()> leave, const std::string& what);
 void ScriptLeaves(const void* lock);
+// The same for a lock its object left by itself: no failure when the run holds none.
+void ScriptLeavesIfHeld(const void* lock);
 
 // The pair `take` / `leave` of objects of class T as such a lock.
 template <class T, auto Take, auto Leave>

@@ -1,6 +1,7 @@
 // The "DBXOM" library: lists whose objects come from SQL query rows, the datasets that feed them, the record
-// of deleted rows, and the program's SQL query dataset. SQL text goes to the data layer as the script
-// gives it: scripts are trusted as the program is.
+// of deleted rows, and the program's SQL query dataset. A script's SQL is outside input: each statement is
+// vetted before it runs (script_sql.h), and one that writes needs the signed-in user's catalog write right.
+#include "catalog/catalog.h"
 #include "data/sqlite/dbxom_buf_dataset.h"
 #include "data/sqlite/dbxom_class.h"
 #include "data/sqlite/dbxom_connection.h"
@@ -8,8 +9,10 @@
 #include "data/sqlite/dbxom_delete_ranges.h"
 #include "data/sqlite/dbxom_object.h"
 #include "data/sqlite/dbxom_query.h"
+#include "data/sqlite/script_sql.h"
 #include "rtl/streams.h"
 #include "platform/script/event_dispatch.h"
+#include "platform/script/interpreter.h"
 #include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
@@ -138,6 +141,21 @@ void BindRowObject(TatClass* c) {
     c->BindProperty("Enumerating", [](TObject* o) { return Variant(Self<TDBXOMObject>(o)->Enumerating()); }, nullptr);
 }
 
+// The hold of an open result set a script opened, taken with the run's locks so that the run's end closes
+// the set and so leaves the global lock the open set holds.
+const void* OpenSetHold(TDBXOMClientDataSet* query) {
+    return reinterpret_cast<const char*>(query) + 1;
+}
+
+void OpenedByScript(TDBXOMClientDataSet* query) {
+    ScriptTakes(OpenSetHold(query), query, [query] { if (query->Active()) query->CloseSet(); }, "TDBXOMClientDataSet.OpenSet");
+}
+
+// A set the script opened and that is closed now needs no closing at the run's end.
+void ForgetIfClosed(TDBXOMClientDataSet* query) {
+    if (!query->Active()) ScriptLeavesIfHeld(OpenSetHold(query));
+}
+
 TDBXOMClass* RowsSelf(VM& vm) {
     return Self<TDBXOMClass>(vm);
 }
@@ -173,7 +191,15 @@ void BindRowList(TatClass* c) {
     Method<&TDBXOMClass::Disconnect>(c, "Disconnect");
     Method<&TDBXOMClass::Add>(c, "Add");
     Proc(c, "MoveTo", 1, [](VM& vm) { RowsSelf(vm)->MoveTo(Arg<TOMClass>(vm, 0)); });
-    Fn(c, "AddDataSet", 1, [](VM& vm) { vm.SetResult(Obj(RowsSelf(vm)->AddDataSet(Arg<TBufDataSet>(vm, 0), false))); });
+    Fn(c, "AddDataSet", 1, [](VM& vm) {
+        // The data layer keeps the query open; a script's rows are copied and the query closed, so that its
+        // set and the global lock it holds are not left open.
+        TBufDataSet* source = Arg<TBufDataSet>(vm, 0);
+        TDBXOMDataSet* entry = RowsSelf(vm)->AddDataSet(source, false);
+        if (entry) source->Close();
+        if (auto* query = dynamic_cast<TDBXOMClientDataSet*>(source)) ForgetIfClosed(query);
+        vm.SetResult(Obj(entry));
+    });
     Fn(c, "AddDBXOMDataSet", 1, [](VM& vm) {
         vm.SetResult(Obj(RowsSelf(vm)->DataSets()->AddDBXOMDataset(Arg<TDBXOMDataSet>(vm, 0))));
     });
@@ -226,10 +252,42 @@ TDBXOMClientDataSet* QuerySelf(VM& vm) {
     return Self<TDBXOMClientDataSet>(vm);
 }
 
+// Runs `step`, which runs SQL on the query's connection, as the script's statement: under the script's
+// authorizer, with `vet` (the command text) vetted first, and needing the write right when the statement
+// writes or `writes` says the step does. Without a connection the step raises its own error.
+void RunScriptSql(TDBXOMClientDataSet* query, bool vet, bool writes, const std::function<void()>& step) {
+    TSQLite3Connection* connection = query->DataSetConnection();
+    if (!connection) return step();
+    script::TInterpreter* run = script::TInterpreter::Running();
+    TScriptSqlGuard guard(*connection, [run] { return run && run->StopRequested(); });
+    if (vet && !guard.Vet(query->CommandText())) writes = true;
+    if (writes) NeedCatalogWriteRight();
+    step();
+}
+
+TSQLite3Connection& ProgramConnection() {
+    TCatalog* catalog = ThreadCatalog();
+    if (!catalog) RaiseScriptError("No catalog is open to run SQL on");
+    return catalog->Store().Connection();
+}
+
 void BindQuery(TatClass* c) {
+    // The component base's constructor makes the query; it then runs on the program's connection.
+    const TScriptMethodInfo* made = c->Parent()->FindMethod("create");
+    if (!made) throw EInvalidOperation("TDBXOMClientDataSet binds no component constructor");
+    c->DefineConstructor("Create", 1, [made](VM& vm) {
+        TSQLite3Connection& connection = ProgramConnection();
+        made->Method(vm);
+        auto* query = ValueAsObject(vm.Result(), TDBXOMClientDataSet::StaticClass(), false);
+        try {
+            static_cast<TDBXOMClientDataSet*>(query)->SetDatabase(&connection);
+        } catch (...) {
+            query->Free();
+            throw;
+        }
+    });
     BindSetUpTearDown(c);
-    Method<&TDBXOMClientDataSet::Lock>(c, "Lock");
-    Method<&TDBXOMClientDataSet::UnLock>(c, "UnLock");
+    BindScriptLock<TDBXOMClientDataSet, &TDBXOMClientDataSet::Lock, &TDBXOMClientDataSet::UnLock>(c, "Lock", "UnLock");
     Fn(c, "SaveAsXML", 0, [](VM& vm) {
         std::string text;
         QuerySelf(vm)->SaveAsXML(text);
@@ -237,7 +295,11 @@ void BindQuery(TatClass* c) {
     });
     Method<&TDBXOMClientDataSet::LoadFromXML>(c, "LoadFromXML");
     // The third argument (which rows) is not used: every changed row is written.
-    Proc(c, "UpdateBatch", 3, [](VM& vm) { QuerySelf(vm)->UpdateBatch(Str(vm, 0), Str(vm, 1)); });
+    Proc(c, "UpdateBatch", 3, [](VM& vm) {
+        TDBXOMClientDataSet* query = QuerySelf(vm);
+        const std::string table = Str(vm, 0), keys = Str(vm, 1);
+        RunScriptSql(query, false, true, [&] { query->UpdateBatch(table, keys); });
+    });
     Method<&TDBXOMClientDataSet::FieldValue>(c, "FieldValue");
     // Scripts have no Edit of their own (no dataset library binds one): a browsed row enters editing here.
     Proc(c, "UpdateFieldValue", 2, [](VM& vm) {
@@ -246,9 +308,23 @@ void BindQuery(TatClass* c) {
         query->UpdateFieldValue(Str(vm, 0), vm.ArgValue(1));
     });
     Method<&TDBXOMClientDataSet::FieldByName>(c, "FieldByName");
-    Method<&TDBXOMClientDataSet::Run>(c, "Run");
-    Method<&TDBXOMClientDataSet::OpenSet>(c, "OpenSet");
-    Method<&TDBXOMClientDataSet::CloseSet>(c, "CloseSet");
+    Fn(c, "Run", 0, [](VM& vm) {
+        TDBXOMClientDataSet* query = QuerySelf(vm);
+        bool affected = false;
+        RunScriptSql(query, true, false, [&] { affected = query->Run(); });
+        vm.SetResult(affected);
+    });
+    Proc(c, "OpenSet", 0, [](VM& vm) {
+        TDBXOMClientDataSet* query = QuerySelf(vm);
+        if (query->Active()) return;
+        RunScriptSql(query, true, false, [query] { query->OpenSet(); });
+        if (query->Active()) OpenedByScript(query);
+    });
+    Proc(c, "CloseSet", 0, [](VM& vm) {
+        TDBXOMClientDataSet* query = QuerySelf(vm);
+        query->CloseSet();
+        ForgetIfClosed(query);
+    });
     Method<&TDBXOMClientDataSet::EndOfSet>(c, "EndOfSet");
     Method<&TDBXOMClientDataSet::NextInSet>(c, "NextInSet");
     Method<&TDBXOMClientDataSet::PriorInSet>(c, "PriorInSet");
@@ -257,6 +333,8 @@ void BindQuery(TatClass* c) {
     Fn(c, "RecordsInSet", 0, [](VM& vm) { vm.SetResult(static_cast<int64_t>(QuerySelf(vm)->RecordsInSet())); });
     Method<&TDBXOMClientDataSet::CustomSort>(c, "CustomSort");
     c->BindProperty("Provider", [](TObject* o) { return Obj(Self<TDBXOMClientDataSet>(o)->OwnTransaction()); }, nullptr);
+    c->BindProperty("DataSetConnection", [](TObject* o) { return Obj(Self<TDBXOMClientDataSet>(o)->ConnectionObject()); },
+                    nullptr);
     c->BindProperty("Parameters", [](TObject* o) { return Obj(Self<TDBXOMClientDataSet>(o)->ParameterObjects()); }, nullptr);
     c->BindProperty("CommandText", [](TObject* o) { return Text(Self<TDBXOMClientDataSet>(o)->CommandText()); },
                     [](TObject* o, const Variant& v) { Self<TDBXOMClientDataSet>(o)->SetCommandText(VarToStr(v)); });
@@ -286,7 +364,10 @@ void InitDBXOM(TatLibrary& lib) {
     BindRowList(lib.BindClass("TDBXOMClass", xomClass, TDBXOMClass::StaticClass()));
     lib.BindClass("TDBXOMModel", ClassOfLibrary("XOM", "TXOMModel"), TDBXOMModel::StaticClass());
     BindParams(lib);
-    TatClass* custom = lib.BindClass("TcvCustomSQLQuery", nullptr, TcvCustomSQLQuery::StaticClass());
+    TatClass* custom = lib.BindClass("TcvCustomSQLQuery", ClassOfLibrary("Classes", "TComponent"), TcvCustomSQLQuery::StaticClass());
+    TatClass* connection = lib.BindClass("TCustomConnection", nullptr, TQueryConnection::StaticClass());
+    connection->BindProperty("Connected", [](TObject* o) { return Variant(Self<TQueryConnection>(o)->Connected()); }, nullptr);
+    connection->BindProperty("DatabaseName", [](TObject* o) { return Text(Self<TQueryConnection>(o)->DatabaseName()); }, nullptr);
     BindQuery(lib.BindClass("TDBXOMClientDataSet", custom, TDBXOMClientDataSet::StaticClass()));
     BindEventType<TDBXOMBeforeFilterEvent, TatDBXOMDispatcher>(lib, "TDBXOMBeforeFilterEvent");
     BindEventType<TDBXOMFilterCondition, TatDBXOMDispatcher>(lib, "TDBXOMFilterCondition");

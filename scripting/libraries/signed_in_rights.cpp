@@ -28,6 +28,12 @@ TcvUser* HeldUser() {
     return user && !user->IsAdmin() ? user : nullptr;
 }
 
+void NeedCatalogWriteRight() {
+    const TcvUser* user = CurrentUser();
+    if (!user || !user->Authorization()->Catalog()->Write())
+        RaiseScriptError("Writing to the catalog needs the write right of the signed-in user");
+}
+
 bool RaisesRights(const TcvUser* from, const TcvUser* to) {
     auto raised = [](const TAuthorizationItem* a, const TAuthorizationItem* b) {
         return (b->Authorizations() & ~a->Authorizations() & kRightFlags) != 0;

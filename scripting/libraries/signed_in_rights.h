@@ -12,6 +12,9 @@ class TObject;
 // The signed-in user when its rights are held to the catalog's grant (it is no administrator).
 TcvUser* HeldUser();
 
+// Raises a script error unless a user is signed in whose catalog rights hold the write right.
+void NeedCatalogWriteRight();
+
 // Whether `to` has a right, a GUID, a user type or an administrator's standing that `from` has not.
 bool RaisesRights(const TcvUser* from, const TcvUser* to);
 

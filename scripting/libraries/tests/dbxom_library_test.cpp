@@ -8,6 +8,8 @@
 #include "data/sqlite/dbxom_connection.h"
 #include "data/sqlite/dbxom_object.h"
 #include "data/sqlite/dbxom_query.h"
+#include "model/model_unit.h"
+#include "model/users.h"
 #include "script_lines.h"
 #include "platform/script/library.h"
 #include "scripting/libraries/program_libraries.h"
@@ -29,6 +31,7 @@ protected:
         FConn.ExecSQL("create table photo (id integer primary key, guid text, title text);"
                       "insert into photo values (1, 'g1', 'Harbour');"
                       "insert into photo values (2, 'it''s', 'Quote');");
+        SetCurrentUser(Create<TcvUser>()); // one who may write
         FQuery = MakeOwned<TDBXOMClientDataSet>(nullptr);
         FQuery->SetDatabase(&FConn);
         FList.reset(Create<TDBXOMClass>(TDBXOMObject::StaticClass(), nullptr, "Rows"));
@@ -40,6 +43,7 @@ protected:
     void TearDown() override {
         FList.reset();
         FQuery.reset();
+        SetCurrentUser(nullptr);
     }
     std::string Sql(const std::string& sql) { return testkit::Sqlite3(FFile, sql); }
 

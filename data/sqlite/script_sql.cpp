@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <span>
 #include <string_view>
 
@@ -63,6 +64,27 @@ std::string Forbidden(int action, const char* text1, const char* text2) {
     case SQLITE_FUNCTION: return text2 && SameText(text2, "load_extension") ? "load extensions" : "";
     default: return "";
     }
+}
+
+// Whether the statement's first word is VACUUM: it writes a whole new database file (VACUUM INTO any file),
+// and SQLite asks the authorizer about that only while the statement runs.
+bool IsVacuum(std::string_view sql) {
+    size_t at = 0;
+    for (;;) {
+        while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+        if (sql.compare(at, 2, "--") == 0) {
+            at = sql.find('\n', at);
+            if (at == std::string_view::npos) return false;
+        } else if (sql.compare(at, 2, "/*") == 0) {
+            at = sql.find("*/", at + 2);
+            if (at == std::string_view::npos) return false;
+            at += 2;
+        } else {
+            break;
+        }
+    }
+    return SameText(sql.substr(at, 6), "VACUUM") &&
+           (at + 6 == sql.size() || !std::isalnum(static_cast<unsigned char>(sql[at + 6])));
 }
 
 } // namespace
@@ -131,6 +153,8 @@ bool TScriptSqlGuard::Vet(const std::string& sql) {
     sqlite3_finalize(statement);
     if (!FRefusal.empty()) throw EDatabaseError("Scripts may not " + FRefusal);
     if (result != SQLITE_OK) FConnection.Check(result);
+    if (IsVacuum(std::string_view(sql.data(), static_cast<size_t>((tail ? tail : end) - sql.data()))))
+        throw EDatabaseError("Scripts may not vacuum the database");
     // What follows the first statement may only be blanks, semicolons and comments.
     while (tail && tail < end) {
         sqlite3_stmt* next = nullptr;

@@ -109,6 +109,11 @@ TEST_F(DBXOMScriptSql, AScriptMadeQueryReadsAndWritesTheCatalog) {
     Q.NextInSet;
     WriteLn(Q.FieldValue('title') + ' ' + BoolToStr(Q.FieldByName('title') <> nil, True));
     Q.UpdateFieldValue('title', 'Sand');
+    try
+      Q.UpdateBatch('', 'id', arAll);
+    except
+      on E: Exception do WriteLn(E.Message);
+    end;
     Q.UpdateBatch('photo', 'id', 12345);
     Q.CloseSet;
     Q.UnLock;
@@ -119,7 +124,7 @@ TEST_F(DBXOMScriptSql, AScriptMadeQueryReadsAndWritesTheCatalog) {
   finally
     Q.Free;
   end;)");
-    std::vector<std::string> expected{"catalog.sqlite True", "True True", "True", "3", "Dunes False", "Dunes True", "1 0 True photo"};
+    std::vector<std::string> expected{"catalog.sqlite True", "True True", "True", "3", "Dunes False", "Dunes True", "UpdateBatch called without a table name", "1 0 True photo"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(Sql("select id, guid, title from photo order by id;"),
               "1|g1|Harbour\n2|g2|Sand\n3|g3|Cliffs'); drop table photo; --");
@@ -136,6 +141,8 @@ TEST_F(DBXOMScriptSql, RefusedStatementsWriteNothing) {
     const TCase cases[] = {
         {"Q.CommandText := 'attach database ''" + attached + "'' as other'; Q.Run;",
          "EDatabaseError: Scripts may not attach or detach databases"},
+        {"Q.LockType := ltReadOnly; Q.CommandText := '/* tidy */ vacuum into ''" + attached + "'''; Q.Run;",
+         "EDatabaseError: Scripts may not vacuum the database"},
         {"Q.CommandText := 'drop table photo'; Q.Run;", "EDatabaseError: Scripts may not change the schema"},
         {"Q.CommandText := 'create trigger wipe after insert on photo begin delete from photo; end'; Q.Run;",
          "EDatabaseError: Scripts may not change the schema"},
@@ -258,13 +265,13 @@ TEST_F(DBXOMScriptSql, AListOverAScriptsQuery) {
   WriteLn(BoolToStr(O.Enumerated, True));
   Q.CommandText := 'select id, title from photo where id > 5';
   Q.OpenSet;
-  WriteLn(BoolToStr(Rows.AddDataSet(Q) = nil, True) + ' ' + BoolToStr(Rows.AddDataSet(nil) = nil, True) + ' ' + BoolToStr(Rows.AddDBXOMDataSet(nil) = nil, True) + ' ' + IntToStr(Rows.CountAll));
+  WriteLn(BoolToStr(Rows.AddDataSet(Q) = nil, True) + ' ' + BoolToStr(Rows.AddDataSet(nil) = nil, True) + ' ' + BoolToStr(Rows.AddDBXOMDataSet(nil) = nil, True) + ' ' + BoolToStr(Rows.DataSets.AddDBXOMDataset(nil) = nil, True) + ' ' + IntToStr(Rows.CountAll));
   Q.CloseSet;
   WriteLn(BoolToStr(Rows.AddDataSet(Q) = nil, True) + ' ' + IntToStr(Rows.DataSets.Count) + ' ' + BoolToStr(Rows.ReQuery, True));
   Rows.EnumerateAll;
   WriteLn(BoolToStr(Rows.Items[1].Enumerated, True) + ' ' + BoolToStr(UseClientDataSets, True) + ' ' + IntToStr(cPacketRecord));
   Q.Free;)");
-    std::vector<std::string> expected{"True 2 True 0", "False", "True Harbour", "False", "True", "True True True 2",
+    std::vector<std::string> expected{"True 2 True 0", "False", "True Harbour", "False", "True", "True True True True 2",
                                       "True 1 False", "True True -1"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(static_cast<TCountedRow*>(FRows->CleanItems(0))->Fills, 2);

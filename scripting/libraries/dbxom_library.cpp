@@ -337,7 +337,12 @@ void BindQuery(TatClass* c) {
                     nullptr);
     c->BindProperty("Parameters", [](TObject* o) { return Obj(Self<TDBXOMClientDataSet>(o)->ParameterObjects()); }, nullptr);
     c->BindProperty("CommandText", [](TObject* o) { return Text(Self<TDBXOMClientDataSet>(o)->CommandText()); },
-                    [](TObject* o, const Variant& v) { Self<TDBXOMClientDataSet>(o)->SetCommandText(VarToStr(v)); });
+                    [](TObject* o, const Variant& v) {
+                        // A new text closes the set.
+                        auto* query = Self<TDBXOMClientDataSet>(o);
+                        query->SetCommandText(VarToStr(v));
+                        ForgetIfClosed(query);
+                    });
     c->BindProperty("LockType", [](TObject* o) { return Variant(static_cast<int32_t>(Self<TDBXOMClientDataSet>(o)->LockType())); },
                     [](TObject* o, const Variant& v) {
                         int type = ValueAsInteger(v);

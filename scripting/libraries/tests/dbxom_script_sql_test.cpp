@@ -211,10 +211,16 @@ TEST_F(DBXOMScriptSql, TheRunsEndClosesTheSetAndLeavesTheLocks) {
     query->SetDatabase(&FCatalog->Store().Connection());
     const TatLibrary* lib = LoadScripterLibrary("DBXOM");
     FScripter->AddObject("P", query.get(), const_cast<TatClass*>(lib->FindClass("tdbxomclientdataset")));
+    std::vector<std::string> left;
+    script::TRunHooks hooks;
+    hooks.LockLeft = [&left](script::TInterpreter&, const std::string& lock) { left.push_back(lock); };
+    script::TInterpreter::SetRunHooks(std::move(hooks));
     for (const char* end : {"", "raise Exception.Create('broken');"}) {
         SCOPED_TRACE(end);
+        left.clear();
         ScriptLinesError(*FScripter, std::string("uses SysUtils, DBXOM; begin P.CommandText := 'select * from photo'; P.Lock; P.Lock; "
                                                  "P.OpenSet; ") + end + " end.");
+        EXPECT_EQ(left, (std::vector<std::string>{"TDBXOMClientDataSet.OpenSet", "TDBXOMClientDataSet.Lock"}));
         EXPECT_FALSE(query->Active());
         EXPECT_EQ(query->LockCount(), 0);
         // The global lock is free: another thread takes it (a lock still held would keep that thread waiting).
@@ -227,10 +233,13 @@ TEST_F(DBXOMScriptSql, TheRunsEndClosesTheSetAndLeavesTheLocks) {
         ASSERT_EQ(taken->get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     }
     EXPECT_EQ(ScriptLinesError(*FScripter, "uses DBXOM; begin P.UnLock; end."), "Lock released that the script did not take");
-    // A set closed by the script or by AddDataSet is not closed again.
+    // Sets closed by the script, by a new text or by AddDataSet are not left at the end.
+    left.clear();
     EXPECT_EQ(ScriptLinesError(*FScripter, "uses DBXOM; begin P.CommandText := 'select * from photo'; P.OpenSet; P.CloseSet; "
-                                           "P.OpenSet; Rows.AddDataSet(P); end."),
+                                           "P.OpenSet; P.CommandText := 'select * from photo'; P.OpenSet; Rows.AddDataSet(P); end."),
               "no error");
+    script::TInterpreter::SetRunHooks({});
+    EXPECT_EQ(left, std::vector<std::string>{});
     EXPECT_EQ(FRows->CountAll(), 2);
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -5,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/sqlite/script_sql.h"
 #include "data/sqlite/sqlite3_connection.h"
 #include "framework/trace.h"
 #include "rtl/memory_stream.h"
@@ -438,6 +440,37 @@ TEST(SQLite3Connection, FileReadsBackWithTheSqlite3Tool) {
     EXPECT_EQ(testkit::Sqlite3(file, "SELECT i, f, s, hex(b), typeof(b) FROM t WHERE i IS NOT NULL;"),
               "42|2.5|it's 日本|00AB|blob");
     EXPECT_EQ(testkit::Sqlite3(file, "SELECT count(*), count(i) FROM t;"), "2|1");
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+// A script's guard sits in front of the connection's own authorizer and gives it back, also over a reopen.
+TEST_F(SQLite3ConnectionTest, AScriptGuardKeepsAndRestoresTheConnectionsOwnAuthorizer) {
+    FConn.ExecSQL("CREATE TABLE secret (x)");
+    FConn.SetAuthorizer([](int action, const char* table, const char*, const char*, const char*) {
+        return action == SQLITE_READ && table && std::string(table) == "secret" ? SQLITE_DENY : SQLITE_OK;
+    });
+    {
+        TScriptSqlGuard guard(FConn, nullptr);
+        EXPECT_TRUE(guard.Vet("SELECT name FROM t"));
+        EXPECT_FALSE(guard.Vet("DELETE FROM t -- all of it"));
+        EXPECT_THROW(guard.Vet("SELECT x FROM secret"), EDatabaseError);
+        EXPECT_THAT([&] { guard.Vet("CREATE INDEX i ON t (name)"); },
+                    ::testing::ThrowsMessage<EDatabaseError>(::testing::StrEq("Scripts may not change the schema")));
+        // The guard's own connection statements still run (its transaction).
+        EXPECT_TRUE(FConn.BeginTransaction());
+        EXPECT_TRUE(FConn.CommitTransaction());
+    }
+    FConn.ExecSQL("CREATE INDEX i ON t (name)");
+    FConn.Close();
+    FConn.Open();
+    EXPECT_THROW(TSQLite3Cursor(FConn, "SELECT x FROM secret"), EDatabaseError);
+    FConn.SetAuthorizer(nullptr);
+    EXPECT_EQ(Count("SELECT count(*) FROM secret"), 0);
 }
 
 } // namespace

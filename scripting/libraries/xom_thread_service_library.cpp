@@ -1,12 +1,17 @@
 // The "xomThreadService" library: scripts queue data objects on the framework's thread services, find,
 // remove and clear queued work, pause and stall services, save and load queues, and follow the work
-// through the services' events. The work itself is done by the services' handler classes.
+// through the services' events. The work itself is done by the services' handler classes. A script may make
+// worker slots of its own for a service, which work through its queue on the script's thread.
+#include <set>
+#include <string_view>
+
 #include "framework/element_tree.h"
 #include "framework/log.h"
 #include "framework/service_worker.h"
 #include "framework/thread_data_object.h"
 #include "framework/thread_service.h"
 #include "platform/script/event_dispatch.h"
+#include "platform/script/lexer.h"
 #include "platform/script/gui/binding_kit.h"
 #include "rtl/streams.h"
 #include "platform/script/typed_adapters.h"
@@ -107,6 +112,58 @@ TxomThreadItem* ScriptSlot(VM& vm, const char* member) {
     return slot;
 }
 
+// The object model's members that change an item or a list (moves, copies, assigns, loads, additions,
+// property writes), which the slot and its list inherit: on the service's own slots and list they are
+// refused, since the service walks them under its own lock while its workers run; elsewhere they do what
+// they do on any item or list. Reading members pass.
+void GuardInherited(TatClass* cls, bool (*programs)(const TObject*), std::initializer_list<std::string_view> reading) {
+    std::set<std::string> seen;
+    cls->ForEachOwnMethod([&](const TScriptMethodInfo& m) { seen.insert(script::LowerName(m.Name)); });
+    cls->ForEachOwnProperty([&](const TScriptPropertyInfo& p) { seen.insert(script::LowerName(p.Name)); });
+    for (std::string_view name : reading) seen.insert(script::LowerName(name));
+    auto refuse = [programs](const TObject* o) {
+        if (o && programs(o)) RaiseScriptError("Cannot change " + o->ClassName() + ": the program owns it");
+    };
+    std::vector<TScriptMethodInfo> methods;
+    std::vector<TScriptPropertyInfo> properties;
+    for (const TatClass* c = cls->Parent(); c; c = c->Parent()) {
+        c->ForEachOwnMethod([&](const TScriptMethodInfo& m) {
+            if (!m.IsClassMethod && seen.insert(script::LowerName(m.Name)).second) methods.push_back(m);
+        });
+        c->ForEachOwnProperty([&](const TScriptPropertyInfo& p) {
+            if ((p.Setter || p.IndexedSetter || p.EventSetter) && seen.insert(script::LowerName(p.Name)).second)
+                properties.push_back(p);
+        });
+    }
+    for (TScriptMethodInfo& m : methods) {
+        TScriptMethodInfo& bound = cls->BindMethod(m.Name, m.ArgCount, m.HasResult, [refuse, run = m.Method](VM& vm) {
+            refuse(vm.MachineInstance());
+            run(vm);
+        });
+        bound.MinArgCount = m.MinArgCount;
+        bound.ByRef = m.ByRef;
+    }
+    for (TScriptPropertyInfo& p : properties) {
+        TScriptPropertyInfo& bound = p.IndexCount > 0 ? cls->BindIndexedProperty(p.Name, p.IndexCount, p.IndexedGetter, nullptr)
+                                                      : cls->BindProperty(p.Name, p.Getter, nullptr);
+        if (p.Setter)
+            bound.Setter = [refuse, write = p.Setter](TObject* o, const Variant& v) {
+                refuse(o);
+                write(o, v);
+            };
+        if (p.IndexedSetter)
+            bound.IndexedSetter = [refuse, write = p.IndexedSetter](TObject* o, const Variant* ix, const Variant& v) {
+                refuse(o);
+                write(o, ix, v);
+            };
+        if (p.EventSetter)
+            bound.EventSetter = [refuse, write = p.EventSetter](TObject* o, const TScriptRoutineRef& r) {
+                refuse(o);
+                write(o, r);
+            };
+    }
+}
+
 // The thread and its slot are its worker's, which reads them without a lock.
 void RefuseWorkerField(const char* name) {
     RaiseScriptError(std::string("Cannot change ") + name + " of TxomThreadItemThread: its worker uses it");
@@ -179,6 +236,15 @@ void BindWorkers(TatLibrary& lib) {
             list->SetItems(ValueAsInteger(ix[0]), ArgOf<TOMObject>(v));
         },
         true);
+
+    GuardInherited(item, [](const TObject* o) { return static_cast<const TxomThreadItem*>(o)->ServiceSlot(); },
+                   {"OMClass", "GetProperty", "Original", "Source", "Target", "PropCount", "Prop", "EntryString",
+                    "SourceEntryString", "TargetEntryString", "AsString", "SaveToStream", "SaveToFile", "CountClasses",
+                    "ReadProperties", "Validate"});
+    GuardInherited(items, [](const TObject* o) { return static_cast<const TxomThreadItems*>(o)->Service() != nullptr; },
+                   {"Destroy", "OMModel", "MaxReached", "QuotedGuidList", "Overlaps", "CountMarked", "CountUnMarked", "FirstMarked",
+                    "FindItem", "FindClass", "AsString", "AsStream", "SaveToStream", "SaveToFile", "GetProperty",
+                    "PropCount", "EntryString", "ReadProperties"});
 }
 
 void BindThreadService(TatLibrary& lib) {

@@ -156,6 +156,11 @@ TEST_F(ThreadItemScripts, MembersOnAScriptMadeSlotAndOnALiveSlot) {
         {"WriteLn(I.OMClass = nil)", {"TRUE"}, {"FALSE"}},
         {"C := I.OMClass; WriteLn(C.IsRunning); WriteLn(C.Items[0] = I); C.Items[0] := I", {"error: Object expected but nil found"},
          {"TRUE", "TRUE", "error: Cannot change TxomThreadItems: the program owns it"}},
+        // What the object model's members change on an item or a list, they change only on the script's own.
+        {"I.Assign(I); WriteLn('assigned')", {"assigned"}, {"error: Cannot change TxomThreadItem: the program owns it"}},
+        {"if I.OMClass = nil then C := TxomThreadItems.Create(TxomThreadItem, 'mine') else C := I.OMClass;\n"
+         "C.Add; WriteLn(C.Count); C.Clear; WriteLn(C.Count)",
+         {"1", "0"}, {"error: Cannot change TxomThreadItems: the program owns it"}},
     };
     for (const TCase& c : cases) {
         Refill();

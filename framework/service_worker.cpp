@@ -96,6 +96,7 @@ void TxomThreadItemHandler::Synchronize(std::function<void()> method) {
 }
 
 void TxomThreadItemHandler::Error(const std::string& message) {
+    if (FSlot) FSlot->ReportHere(message);
     if (!FThread) return;
     if (TxomThreadItem* item = FThread->Item()) {
         // The element returned is the thread's next one; the work loop takes it once Execute returns.
@@ -426,18 +427,20 @@ bool TxomThreadItem::ExecuteHere() {
     FCurrentWorked = true;
     TClass handlerClass = element->HandlerClass();
     if (!handlerClass) {
-        ErrorHere("No handler for the element");
+        ReportHere("No handler for the element");
         return true;
     }
     Owned<TxomThreadItemHandler> handler(As<TxomThreadItemHandler>(CreateInstance(handlerClass)));
     handler->SetService(element->Service());
-    // As on a worker: a failing Execute is traced, and the element is finished all the same.
+    handler->SetSlot(this);
+    // As on a worker: a failing Execute is traced, and the element is finished all the same, unless the
+    // handler reported it (and so freed it) meanwhile.
     try {
         handler->Execute(element);
     } catch (Exception& e) {
         TraceWorker([&] { return "Exception in Execute for " + handler->ClassName() + "  " + e.Message(); });
     }
-    handler->Finished(element);
+    if (FCurrent.load() == element) handler->Finished(element);
     return true;
 }
 
@@ -457,7 +460,7 @@ TxomThreadDataObject* TxomThreadItem::FinishHere() {
     return TakeCurrent();
 }
 
-TxomThreadDataObject* TxomThreadItem::ErrorHere(const std::string& message) {
+void TxomThreadItem::ReportHere(const std::string& message) {
     TxomThreadService* service = FService.load();
     TxomNotifier* notifier = FNotifier.load();
     if (TxomThreadDataObject* element = FCurrent.load(); service && notifier && element) {
@@ -468,6 +471,10 @@ TxomThreadDataObject* TxomThreadItem::ErrorHere(const std::string& message) {
         FCurrent.store(nullptr);
         notifier->Broadcast(service, "ItemError", payload.get());
     }
+}
+
+TxomThreadDataObject* TxomThreadItem::ErrorHere(const std::string& message) {
+    ReportHere(message);
     return TakeCurrent();
 }
 

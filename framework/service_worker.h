@@ -66,9 +66,12 @@ public:
     void SetThread(TxomThreadItemThread* value) { FThread = value; }
     TxomThreadService* Service() const { return FService; }
     void SetService(TxomThreadService* value) { FService = value; }
+    // The slot without a worker thread whose element this handler works on, on the calling thread.
+    void SetSlot(TxomThreadItem* value) { FSlot = value; }
 
 private:
     TThreadID FThreadID;
+    TxomThreadItem* FSlot = nullptr;
     TxomThreadItemHandlerCache FCached = tihcLocal;
     TxomThreadItemThread* FThread = nullptr;
     TxomThreadService* FService = nullptr;
@@ -164,6 +167,8 @@ public:
     TxomThreadDataObject* FinishHere();
     // Reports the current element as failed to the service's error policy and makes the next one current.
     TxomThreadDataObject* ErrorHere(const std::string& message);
+    // The same without taking the next: the slot is left idle (a handler's report while it works).
+    void ReportHere(const std::string& message);
     TxomThreadDataObject* Current() const { return FCurrent.load(); }
 
     // Whether the slot is one of the list its service owns (and so has worker threads).

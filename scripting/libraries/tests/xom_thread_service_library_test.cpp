@@ -46,6 +46,14 @@ public:
 };
 ZF_IMPLEMENT_CLASS(TEchoService)
 
+// Reports its element as failed while it works.
+class TFailingHandler : public TxomThreadItemHandler {
+    ZF_CLASS(TFailingHandler, TxomThreadItemHandler)
+public:
+    void Execute(TxomThreadDataObject*) override { Error("disk full"); }
+};
+ZF_IMPLEMENT_CLASS(TFailingHandler)
+
 // Holds its worker until Open: the slot running it stays live while a script looks at it.
 class TGateHandler : public TxomThreadItemHandler {
     ZF_CLASS(TGateHandler, TxomThreadItemHandler)
@@ -208,6 +216,32 @@ end;)",
     // The routine leaves ACancel as it came (True): the failure cancelled the queue, the worker's element too.
     EXPECT_EQ(FService->QueueSize(), 0);
     EXPECT_TRUE(FService->ThreadItems(0)->Thread()->Element()->Cancelled());
+}
+
+// A handler that reports its element while a script's slot works on it leaves the slot idle: the element
+// went to the error policy and is not finished as well.
+TEST_F(ThreadItemScripts, AHandlersReportOnAScriptMadeSlotGoesToTheErrorPolicy) {
+    FService->QueueElement(nullptr, TFailingHandler::StaticClass(), "other");
+    EXPECT_EQ(Run(R"(var S: TxomThreadItem; N: TxomThreadDataObject;
+procedure Done(Sender: TObject; AData: TxomThreadDataObject);
+begin
+  WriteLn('handled');
+end;
+procedure Failed(Sender: TObject; AText: string; var ACancel: Boolean);
+begin
+  WriteLn('failed ' + AText);
+end;)",
+                  R"(Svc.OnElementHandled := Done;
+  Svc.OnElementError := Failed;
+  S := TxomThreadItem.CreateForService(nil, Svc);
+  WriteLn(S.Execute(False));
+  WriteLn(S.IsRunning);
+  WriteLn(S.Execute(False));
+  N := S.Finish;
+  WriteLn(N.Name);
+  Svc.OnElementHandled := nil;
+  Svc.OnElementError := nil;)"),
+              (std::vector<std::string>{"failed disk full", "TRUE", "FALSE", "TRUE", "handled", "three"}));
 }
 
 // A slot the script leaves with an element in hand gives it back to nobody: it is freed with the slot, off

@@ -128,6 +128,20 @@ protected:
         }
         return FLines;
     }
+    // Run, with a slot S of the script's for the service and routines on its handled and error events.
+    std::vector<std::string> RunReporting(const std::string& body) {
+        return Run(R"(var S: TxomThreadItem; N: TxomThreadDataObject;
+procedure Done(Sender: TObject; AData: TxomThreadDataObject);
+begin
+  WriteLn('handled ' + AData.Data.Prop['result']);
+end;
+procedure Failed(Sender: TObject; AText: string; var ACancel: Boolean);
+begin
+  WriteLn('failed ' + AText);
+end;)",
+                   "Svc.OnElementHandled := Done; Svc.OnElementError := Failed;\nS := TxomThreadItem.CreateForService(nil, Svc);\n" +
+                       body + "\nSvc.OnElementHandled := nil; Svc.OnElementError := nil;");
+    }
     TxomThreadService* FService = nullptr;
     Owned<TcvScripter> FScripter;
     std::vector<std::string> FLines;
@@ -186,19 +200,7 @@ TEST_F(ThreadItemScripts, MembersOnAScriptMadeSlotAndOnALiveSlot) {
 // A script's slot works through the service's queue on the script's thread, element by element, reporting
 // each as handled or failed through the service's events.
 TEST_F(ThreadItemScripts, AScriptMadeSlotWorksTheQueueOnTheScriptsThread) {
-    EXPECT_EQ(Run(R"(var S: TxomThreadItem; N: TxomThreadDataObject;
-procedure Done(Sender: TObject; AData: TxomThreadDataObject);
-begin
-  WriteLn('handled ' + AData.Data.Prop['result']);
-end;
-procedure Failed(Sender: TObject; AText: string; var ACancel: Boolean);
-begin
-  WriteLn('failed ' + AText);
-end;)",
-                  R"(Svc.OnElementHandled := Done;
-  Svc.OnElementError := Failed;
-  S := TxomThreadItem.CreateForService(nil, Svc);
-  WriteLn(S.Execute(False));
+    EXPECT_EQ(RunReporting(R"(WriteLn(S.Execute(False));
   WriteLn(S.Execute(False));
   WriteLn(Svc.QueueSize);
   N := S.Finish;
@@ -208,9 +210,7 @@ end;)",
   WriteLn(S.IsRunning);
   WriteLn(S.Execute(False));
   WriteLn(S.Finish = nil);
-  S.Free;
-  Svc.OnElementHandled := nil;
-  Svc.OnElementError := nil;)"),
+  S.Free;)"),
               (std::vector<std::string>{"TRUE", "FALSE", "3", "handled echo two on the main thread", "three", "TRUE",
                                         "failed broken", "TRUE", "FALSE", "FALSE", "TRUE"}));
     // The routine leaves ACancel as it came (True): the failure cancelled the queue, the worker's element too.
@@ -222,26 +222,13 @@ end;)",
 // went to the error policy and is not finished as well.
 TEST_F(ThreadItemScripts, AHandlersReportOnAScriptMadeSlotGoesToTheErrorPolicy) {
     FService->QueueElement(nullptr, TFailingHandler::StaticClass(), "other");
-    EXPECT_EQ(Run(R"(var S: TxomThreadItem; N: TxomThreadDataObject;
-procedure Done(Sender: TObject; AData: TxomThreadDataObject);
-begin
-  WriteLn('handled');
-end;
-procedure Failed(Sender: TObject; AText: string; var ACancel: Boolean);
-begin
-  WriteLn('failed ' + AText);
-end;)",
-                  R"(Svc.OnElementHandled := Done;
-  Svc.OnElementError := Failed;
-  S := TxomThreadItem.CreateForService(nil, Svc);
-  WriteLn(S.Execute(False));
+    EXPECT_EQ(RunReporting(R"(WriteLn(S.Execute(False));
   WriteLn(S.IsRunning);
   WriteLn(S.Execute(False));
   N := S.Finish;
-  WriteLn(N.Name);
-  Svc.OnElementHandled := nil;
-  Svc.OnElementError := nil;)"),
-              (std::vector<std::string>{"failed disk full", "TRUE", "FALSE", "TRUE", "handled", "three"}));
+  WriteLn(N.Name);)"),
+              (std::vector<std::string>{"failed disk full", "TRUE", "FALSE", "TRUE",
+                                        "handled echo two on the main thread", "three"}));
 }
 
 // A slot the script leaves with an element in hand gives it back to nobody: it is freed with the slot, off

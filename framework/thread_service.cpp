@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iterator>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "framework/element_tree.h"
@@ -193,7 +194,8 @@ int TxomThreadService::ThreadCount() const {
 
 TxomThreadItem* TxomThreadService::ThreadItems(int index) {
     TServiceGuard guard(this);
-    if (index < 0 || index >= FThreadItems->Count()) throw std::out_of_range("TxomThreadService::ThreadItems");
+    if (index < 0 || index >= FThreadItems->Count())
+        throw std::out_of_range("TxomThreadService::ThreadItems");
     return FThreadItems->Items(index);
 }
 

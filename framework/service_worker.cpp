@@ -14,6 +14,7 @@ ZF_IMPLEMENT_CLASS(TxomThreadItemHandler)
 ZF_IMPLEMENT_CLASS(TxomThreadHandlerCache)
 ZF_IMPLEMENT_CLASS(TxomThreadItemThread)
 ZF_IMPLEMENT_CLASS(TxomThreadItem)
+ZF_IMPLEMENT_CLASS(TxomThreadItems)
 
 namespace {
 
@@ -35,6 +36,13 @@ void MakeCaches() {
         gGlobalHandlers = Create<TxomThreadHandlerCache>();
         gIdleHandlers = Create<TxomThreadHandlerCache>();
     });
+}
+
+// Frees an element taken from a queue that no slot will finish: off the running list first, under the
+// queue's lock, since the service walks that list while it goes, and its queues outlive every worker.
+void DropElement(TxomThreadDataObject* element) {
+    if (TxomThreadDataObjects* queue = element->Queue()) queue->RemoveRunning(element);
+    element->Free();
 }
 
 } // namespace
@@ -88,6 +96,7 @@ void TxomThreadItemHandler::Synchronize(std::function<void()> method) {
 }
 
 void TxomThreadItemHandler::Error(const std::string& message) {
+    if (FSlot) FSlot->ReportHere(message);
     if (!FThread) return;
     if (TxomThreadItem* item = FThread->Item()) {
         // The element returned is the thread's next one; the work loop takes it once Execute returns.
@@ -148,13 +157,6 @@ TxomThreadItemThread::~TxomThreadItemThread() {
     if (TxomThreadDataObject* element = FElement.exchange(nullptr)) DropElement(element);
     // Last: the service may be freed as soon as the count reaches 0.
     --*FLiveCount;
-}
-
-void TxomThreadItemThread::DropElement(TxomThreadDataObject* element) {
-    // Off the running list first, under the queue's lock: the service walks that list while it goes, and
-    // its queues outlive every worker.
-    if (TxomThreadDataObjects* queue = element->Queue()) queue->RemoveRunning(element);
-    element->Free();
 }
 
 TxomThreadItemHandler* TxomThreadItemThread::ObtainHandler(TClass handlerClass) {
@@ -241,19 +243,30 @@ void TxomThreadItemThread::DoExecute() {
 
 // --- TxomThreadItem -----------------------------------------------------------------------------
 
+TxomThreadItem::TxomThreadItem(TCollection* collection) : TXOMObject(collection) {}
+
 TxomThreadItem::~TxomThreadItem() {
     if (TxomThreadItemThread* thread = FThread.load()) thread->SetItem(nullptr);
+    if (TxomThreadService* service = FService.load()) service->ForgetOutsideItem(this);
+    if (TxomThreadDataObject* element = FCurrent.exchange(nullptr)) DropElement(element);
 }
 
-TxomThreadItem* TxomThreadItem::CreateForService(TxomThreadService* service) {
-    auto* item = Create<TxomThreadItem>();
+TxomThreadItem* TxomThreadItem::CreateForService(TCollection* collection, TxomThreadService* service) {
+    auto* item = Create<TxomThreadItem>(collection);
     item->FService = service;
     item->FNotifier = service->Notifier();
+    if (!item->ServiceSlot()) service->AddOutsideItem(item);
     return item;
 }
 
+bool TxomThreadItem::ServiceSlot() const {
+    TxomThreadService* service = FService.load();
+    auto* list = dynamic_cast<TxomThreadItems*>(Collection());
+    return service && list && list == service->ThreadItems();
+}
+
 bool TxomThreadItem::IsRunning() const {
-    return !ApplicationTerminating() && FService.load() && FThread.load();
+    return !ApplicationTerminating() && FService.load() && (FThread.load() || FCurrent.load());
 }
 
 bool TxomThreadItem::Execute(bool startSuspended) {
@@ -347,7 +360,7 @@ void TxomThreadItem::UpdatePosition(float position) {
     if (!notifier) return;
     Owned<TcvElement> payload(Create<TcvElement>(nullptr));
     payload->SetProp("Position", Variant(static_cast<double>(position)));
-    payload->SetData(thread ? thread->Element() : nullptr);
+    payload->SetData(thread ? thread->Element() : FCurrent.load());
     notifier->Broadcast(FService.load(), "UpdatePosition", payload.get());
 }
 
@@ -374,6 +387,7 @@ void TxomThreadItem::ThreadEnded(TxomThreadItemThread* thread) {
 }
 
 void TxomThreadItem::Detach() {
+    if (TxomThreadDataObject* element = FCurrent.exchange(nullptr)) DropElement(element);
     if (TxomThreadItemThread* thread = FThread.exchange(nullptr)) {
         thread->SetItem(nullptr);
         thread->Terminate();
@@ -382,6 +396,112 @@ void TxomThreadItem::Detach() {
     }
     FNotifier.store(nullptr);
     FService.store(nullptr);
+}
+
+// --- a slot without a worker thread ------------------------------------------------------------
+
+TxomThreadDataObject* TxomThreadItem::TakeCurrent() {
+    TxomThreadService* service = FService.load();
+    TxomThreadDataObject* next = nullptr;
+    if (service && FNotifier.load()) {
+        service->Lock();
+        try {
+            next = service->GetNextElement();
+        } catch (...) {
+            service->Unlock();
+            throw;
+        }
+        service->Unlock();
+    }
+    FCurrent.store(next);
+    FCurrentWorked = false;
+    return next;
+}
+
+bool TxomThreadItem::ExecuteHere() {
+    if (!FService.load() || !FNotifier.load()) return false;
+    TxomThreadDataObject* element = FCurrent.load();
+    if (element && FCurrentWorked) return false;
+    if (!element) element = TakeCurrent();
+    if (!element) return false;
+    FCurrentWorked = true;
+    TClass handlerClass = element->HandlerClass();
+    if (!handlerClass) {
+        ReportHere("No handler for the element");
+        return true;
+    }
+    Owned<TxomThreadItemHandler> handler(As<TxomThreadItemHandler>(CreateInstance(handlerClass)));
+    handler->SetService(element->Service());
+    handler->SetSlot(this);
+    // As on a worker: a failing Execute is traced, and the element is finished all the same, unless the
+    // handler reported it (and so freed it) meanwhile.
+    try {
+        handler->Execute(element);
+    } catch (Exception& e) {
+        TraceWorker([&] { return "Exception in Execute for " + handler->ClassName() + "  " + e.Message(); });
+    }
+    if (FCurrent.load() == element) handler->Finished(element);
+    return true;
+}
+
+TxomThreadDataObject* TxomThreadItem::FinishHere() {
+    TxomThreadService* service = FService.load();
+    TxomThreadDataObject* element = FCurrent.load();
+    if (service && element) {
+        auto finish = [&] {
+            FCurrent.store(nullptr);
+            service->ElementFinished(element);
+        };
+        if (service->Synchronized() && !IsMainThread())
+            TThread::Synchronize(nullptr, finish);
+        else
+            finish();
+    }
+    return TakeCurrent();
+}
+
+void TxomThreadItem::ReportHere(const std::string& message) {
+    TxomThreadService* service = FService.load();
+    TxomNotifier* notifier = FNotifier.load();
+    if (TxomThreadDataObject* element = FCurrent.load(); service && notifier && element) {
+        Owned<TcvElement> payload(Create<TcvElement>(nullptr));
+        payload->SetProp("Text", Variant(message));
+        payload->SetData(element);
+        // The service handles the failure and frees the element before the broadcast returns.
+        FCurrent.store(nullptr);
+        notifier->Broadcast(service, "ItemError", payload.get());
+    }
+}
+
+TxomThreadDataObject* TxomThreadItem::ErrorHere(const std::string& message) {
+    ReportHere(message);
+    return TakeCurrent();
+}
+
+// --- TxomThreadItems ----------------------------------------------------------------------------
+
+TxomThreadItems::TxomThreadItems(TxomThreadService* service)
+    : TXOMClass(TxomThreadItem::StaticClass()), FService(service) {
+    SetUseLocking(true);
+}
+
+TxomThreadItem* TxomThreadItems::Items(int index) const {
+    return static_cast<TxomThreadItem*>(TXOMClass::Items(index));
+}
+
+int TxomThreadItems::RunningCount() const {
+    TXOMListLock guard(const_cast<TxomThreadItems*>(this));
+    int count = 0;
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->IsRunning()) ++count;
+    return count;
+}
+
+bool TxomThreadItems::IsRunning() const {
+    TXOMListLock guard(const_cast<TxomThreadItems*>(this));
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->IsRunning()) return true;
+    return false;
 }
 
 } // namespace zf

@@ -8,6 +8,9 @@
 // A worker never waits for work: it ends when the service has nothing for it, and the service makes a new
 // thread when work arrives (run on a parked system thread of the process's pool, see rtl/thread.h).
 // Pausing is cooperative: a paused worker stops between two elements.
+//
+// A slot made for a service outside the service's own list (a script's) has no worker thread: it works on
+// the calling thread, one element at a time, which stays its current element until Finish or Error end it.
 
 #include <atomic>
 #include <functional>
@@ -15,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/xom_class.h"
+#include "framework/xom_object.h"
 #include "framework/xom_thread.h"
 #include "rtl/persistent.h"
 #include "rtl/thread.h"
@@ -61,9 +66,12 @@ public:
     void SetThread(TxomThreadItemThread* value) { FThread = value; }
     TxomThreadService* Service() const { return FService; }
     void SetService(TxomThreadService* value) { FService = value; }
+    // The slot without a worker thread whose element this handler works on, on the calling thread.
+    void SetSlot(TxomThreadItem* value) { FSlot = value; }
 
 private:
     TThreadID FThreadID;
+    TxomThreadItem* FSlot = nullptr;
     TxomThreadItemHandlerCache FCached = tihcLocal;
     TxomThreadItemThread* FThread = nullptr;
     TxomThreadService* FService = nullptr;
@@ -109,8 +117,6 @@ private:
     // The handler for handlerClass: the current one, one of this thread's, an idle global one or a new one.
     TxomThreadItemHandler* ObtainHandler(TClass handlerClass);
     void ReleaseHandler();
-    // Frees an element this worker holds that no slot will finish.
-    static void DropElement(TxomThreadDataObject* element);
 
     std::atomic<TxomThreadDataObject*> FElement;
     std::atomic<TxomThreadItem*> FItem;
@@ -121,14 +127,16 @@ private:
     std::shared_ptr<std::atomic<int>> FLiveCount;
 };
 
-class TxomThreadItem : public TObject {
-    ZF_CLASS(TxomThreadItem, TObject)
+class TxomThreadItem : public TXOMObject {
+    ZF_CLASS(TxomThreadItem, TXOMObject)
 public:
-    TxomThreadItem() = default;
+    explicit TxomThreadItem(TCollection* collection = nullptr);
     ~TxomThreadItem() override;
-    static TxomThreadItem* CreateForService(TxomThreadService* service);
+    // A slot in collection working for service; one outside the service's own list (ThreadItems) is known
+    // to the service, which detaches it when it goes.
+    static TxomThreadItem* CreateForService(TCollection* collection, TxomThreadService* service);
 
-    // Not terminating, and both the service and a thread are assigned.
+    // Not terminating, a service assigned, and a thread (or, on a slot without one, a current element).
     virtual bool IsRunning() const;
     // Takes the service's next element and starts a thread for it; false when the slot is detached or
     // running or there is no element.
@@ -145,9 +153,26 @@ public:
     virtual void HandlerCreated(TxomThreadItemHandler* handler);
     // Called by thread as it ends: the slot becomes idle unless it has another thread by now.
     void ThreadEnded(TxomThreadItemThread* thread);
-    // The thread goes on without this slot and is told to end; the slot forgets its service.
+    // The thread goes on without this slot and is told to end; the slot forgets its service. A current
+    // element of a slot without a thread leaves its queue and is freed.
     virtual void Detach();
 
+    // --- a slot without a worker thread, on the calling thread ---
+    // Works on the current element, taking the service's next one when there is none; false when the slot
+    // has no service, its current element was worked on already, or there is no element. The element
+    // stays current until FinishHere or ErrorHere.
+    bool ExecuteHere();
+    // Finishes the current element (on the main thread for a synchronised service) and makes the next one
+    // current, returning it (not yet worked on); none when the queue is empty.
+    TxomThreadDataObject* FinishHere();
+    // Reports the current element as failed to the service's error policy and makes the next one current.
+    TxomThreadDataObject* ErrorHere(const std::string& message);
+    // The same without taking the next: the slot is left idle (a handler's report while it works).
+    void ReportHere(const std::string& message);
+    TxomThreadDataObject* Current() const { return FCurrent.load(); }
+
+    // Whether the slot is one of the list its service owns (and so has worker threads).
+    bool ServiceSlot() const;
     TxomThreadItemThread* Thread() const { return FThread.load(); }
     TxomThreadService* Service() const { return FService.load(); }
     TxomNotifier* Notifier() const { return FNotifier.load(); }
@@ -160,12 +185,32 @@ private:
     // The service's next element; clears Thread under the service lock when there is none, so that a
     // StartElement in between either sees the slot running (and the element is taken here) or idle.
     TxomThreadDataObject* NextOrIdle();
+    // The service's next element as the current one of a slot without a thread.
+    TxomThreadDataObject* TakeCurrent();
 
     std::atomic<TxomThreadItemThread*> FThread = nullptr;
     std::atomic<TxomThreadService*> FService = nullptr;
     std::atomic<TxomNotifier*> FNotifier = nullptr;
+    std::atomic<TxomThreadDataObject*> FCurrent = nullptr;
+    bool FCurrentWorked = false;
     bool FUseCoInitialize = true;
     std::atomic<TThreadPriority> FPriority = tpIdle;
+};
+
+// The worker slots of one service (or a list of slots a script made), locked.
+class TxomThreadItems : public TXOMClass {
+    ZF_CLASS(TxomThreadItems, TXOMClass)
+public:
+    explicit TxomThreadItems(TxomThreadService* service = nullptr);
+    TxomThreadItem* Items(int index) const override;
+    // Whether any slot runs; the number of running slots (from the last slot to the first, under the lock).
+    bool IsRunning() const;
+    int RunningCount() const;
+    // The service whose own slots these are; none for any other list.
+    TxomThreadService* Service() const { return FService; }
+
+private:
+    TxomThreadService* FService;
 };
 
 } // namespace zf

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iterator>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "framework/element_tree.h"
@@ -38,6 +39,7 @@ ZF_PUBLISHED(TxomThreadService) {
                &TxomThreadService::SetUseCoInitialize);
     c.Property("Synchronized", &TxomThreadService::Synchronized, &TxomThreadService::SetSynchronized);
     c.Property("ErrorHandling", &TxomThreadService::ErrorHandling, &TxomThreadService::SetErrorHandling);
+    c.Property("ThreadPriority", &TxomThreadService::ThreadPriority, &TxomThreadService::SetThreadPriority);
 }
 
 ZF_IMPLEMENT_CLASS(TxomSynchronizedThreadService)
@@ -123,6 +125,7 @@ void TxomThreadService::AfterConstruction() {
     FNotifyReceiver->SetOnNotification([this](TObject* sender, const std::string& command, TcvElement* data) {
         HandleNotification(sender, command, data);
     });
+    FThreadItems = Create<TxomThreadItems>(this);
     SetThreadCount(1);
     ServicesList()->Add(this);
 }
@@ -132,8 +135,11 @@ void TxomThreadService::BeforeDestruction() {
     inherited::BeforeDestruction();
     {
         TServiceGuard guard(this);
-        for (TxomThreadItem* item : FThreadItems)
+        for (int i = 0; i < FThreadItems->Count(); ++i)
+            FThreadItems->Items(i)->Detach();
+        for (TxomThreadItem* item : FOutsideItems)
             item->Detach();
+        FOutsideItems.clear();
         for (auto& [name, queue] : FQueues) {
             TXOMListLock queueGuard(queue);
             for (TxomThreadDataObject* element : queue->RunningElements())
@@ -148,9 +154,7 @@ void TxomThreadService::BeforeDestruction() {
     FreeQueues();
     FreeAndNil(FNotifyReceiver);
     FreeAndNil(FNotifier);
-    for (TxomThreadItem* item : FThreadItems)
-        item->Free();
-    FThreadItems.clear();
+    FreeAndNil(FThreadItems);
     for (TxomThreadItem* item : FRetiredItems)
         item->Free();
     FRetiredItems.clear();
@@ -185,12 +189,24 @@ void TxomThreadService::Unlock() {
 
 int TxomThreadService::ThreadCount() const {
     TServiceGuard guard(const_cast<TxomThreadService*>(this));
-    return static_cast<int>(FThreadItems.size());
+    return FThreadItems ? FThreadItems->Count() : 0;
 }
 
 TxomThreadItem* TxomThreadService::ThreadItems(int index) {
     TServiceGuard guard(this);
-    return FThreadItems.at(static_cast<size_t>(index));
+    if (index < 0 || index >= FThreadItems->Count())
+        throw std::out_of_range("TxomThreadService::ThreadItems");
+    return FThreadItems->Items(index);
+}
+
+void TxomThreadService::AddOutsideItem(TxomThreadItem* item) {
+    TServiceGuard guard(this);
+    FOutsideItems.push_back(item);
+}
+
+void TxomThreadService::ForgetOutsideItem(TxomThreadItem* item) {
+    TServiceGuard guard(this);
+    std::erase(FOutsideItems, item);
 }
 
 int TxomThreadService::QueueCount() {
@@ -215,23 +231,23 @@ bool TxomThreadService::IsRunning() {
 int TxomThreadService::RunningCount() {
     TServiceGuard guard(this);
     int count = 0;
-    for (auto it = FThreadItems.rbegin(); it != FThreadItems.rend(); ++it)
-        if ((*it)->IsRunning()) ++count;
+    for (int i = FThreadItems->Count() - 1; i >= 0; --i)
+        if (FThreadItems->Items(i)->IsRunning()) ++count;
     return count;
 }
 
 bool TxomThreadService::WorkerHasElement() {
     TServiceGuard guard(this);
-    for (TxomThreadItem* item : FThreadItems)
-        if (TxomThreadItemThread* thread = item->Thread())
+    for (int i = 0; i < FThreadItems->Count(); ++i)
+        if (TxomThreadItemThread* thread = FThreadItems->Items(i)->Thread())
             if (thread->Element()) return true;
     return false;
 }
 
 TxomThreadItem* TxomThreadService::FindIdleItem() {
     TServiceGuard guard(this);
-    for (TxomThreadItem* item : FThreadItems)
-        if (!item->Thread()) return item;
+    for (int i = 0; i < FThreadItems->Count(); ++i)
+        if (!FThreadItems->Items(i)->Thread()) return FThreadItems->Items(i);
     return nullptr;
 }
 
@@ -380,9 +396,9 @@ bool TxomThreadService::StartElement(TxomThreadDataObject* element, int position
         TServiceUnguard unguard(this);
         UpdateProgress(queue);
     }
-    for (auto it = FThreadItems.rbegin(); it != FThreadItems.rend(); ++it) {
-        if (!(*it)->IsRunning()) {
-            (*it)->Execute(FPaused);
+    for (int i = FThreadItems->Count() - 1; i >= 0; --i) {
+        if (TxomThreadItem* item = FThreadItems->Items(i); !item->IsRunning()) {
+            item->Execute(FPaused);
             return true;
         }
     }
@@ -536,8 +552,8 @@ void TxomThreadService::HandleNotification(TObject* sender, const std::string& c
     bool fromHere = sender == this;
     if (!fromHere) {
         TServiceGuard guard(this);
-        for (TxomThreadItem* item : FThreadItems)
-            fromHere = fromHere || sender == item;
+        for (int i = 0; i < FThreadItems->Count(); ++i)
+            fromHere = fromHere || sender == FThreadItems->Items(i);
     }
     if (!fromHere) return;
     if (AnsiSameText(command, "ItemError")) {
@@ -724,8 +740,8 @@ void TxomThreadService::Pause() {
     if (FPaused || !FCanPause) return;
     {
         TServiceGuard guard(this);
-        for (TxomThreadItem* item : FThreadItems)
-            if (TxomThreadItemThread* thread = item->Thread())
+        for (int i = 0; i < FThreadItems->Count(); ++i)
+            if (TxomThreadItemThread* thread = FThreadItems->Items(i)->Thread())
                 if (!thread->Suspended()) thread->Suspend();
         FPaused = true;
     }
@@ -737,8 +753,8 @@ void TxomThreadService::Resume() {
     if (!FCanPause) return;
     {
         TServiceGuard guard(this);
-        for (TxomThreadItem* item : FThreadItems)
-            if (TxomThreadItemThread* thread = item->Thread())
+        for (int i = 0; i < FThreadItems->Count(); ++i)
+            if (TxomThreadItemThread* thread = FThreadItems->Items(i)->Thread())
                 if (thread->Suspended()) thread->Resume();
         FPaused = false;
     }
@@ -772,8 +788,8 @@ void TxomThreadService::Unstall() {
     FStalled = false;
     FStalling = false;
     TServiceGuard guard(this);
-    for (TxomThreadItem* item : FThreadItems)
-        if (!item->IsRunning()) item->Execute(FPaused);
+    for (int i = 0; i < FThreadItems->Count(); ++i)
+        if (TxomThreadItem* item = FThreadItems->Items(i); !item->IsRunning()) item->Execute(FPaused);
 }
 
 void TxomThreadService::SetStalled(bool value) {
@@ -783,37 +799,36 @@ void TxomThreadService::SetStalled(bool value) {
 
 void TxomThreadService::SetThreadCount(int count) {
     TServiceGuard guard(this);
-    while (static_cast<int>(FThreadItems.size()) > count) {
-        TxomThreadItem* item = FThreadItems.back();
-        FThreadItems.pop_back();
+    while (FThreadItems->Count() > count) {
+        TxomThreadItem* item = FThreadItems->Items(FThreadItems->Count() - 1);
         if (item->Thread()) {
-            // Its thread may still read the slot: the slot goes with the service.
+            // Its thread may still read the slot: the slot leaves the list and goes with the service.
             item->Detach();
+            item->SetCollection(nullptr);
             FRetiredItems.push_back(item);
         } else {
             item->Free();
         }
     }
-    while (static_cast<int>(FThreadItems.size()) < count) {
-        TxomThreadItem* item = TxomThreadItem::CreateForService(this);
+    while (FThreadItems->Count() < count) {
+        TxomThreadItem* item = TxomThreadItem::CreateForService(FThreadItems, this);
         item->SetUseCoInitialize(FUseCoInitialize);
         item->SetPriority(FThreadPriority);
-        FThreadItems.push_back(item);
     }
 }
 
 void TxomThreadService::SetThreadPriority(TThreadPriority value) {
     TServiceGuard guard(this);
     FThreadPriority = value;
-    for (TxomThreadItem* item : FThreadItems)
-        item->SetPriority(value);
+    for (int i = 0; i < FThreadItems->Count(); ++i)
+        FThreadItems->Items(i)->SetPriority(value);
 }
 
 void TxomThreadService::SetUseCoInitialize(bool value) {
     TServiceGuard guard(this);
     FUseCoInitialize = value;
-    for (TxomThreadItem* item : FThreadItems)
-        item->SetUseCoInitialize(value);
+    for (int i = 0; i < FThreadItems->Count(); ++i)
+        FThreadItems->Items(i)->SetUseCoInitialize(value);
 }
 
 // --- persistence --------------------------------------------------------------------------------

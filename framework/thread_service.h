@@ -175,8 +175,12 @@ public:
     int QueueCount();
     TxomThreadDataObjects* Queues(int index);
     int PendingCount();
-    // The worker slots.
+    // The worker slots: the list (owned) and the slot at index.
+    TxomThreadItems* ThreadItems() const { return FThreadItems; }
     TxomThreadItem* ThreadItems(int index);
+    // Slots made for this service outside its list (a script's): detached when the service goes.
+    void AddOutsideItem(TxomThreadItem* item);
+    void ForgetOutsideItem(TxomThreadItem* item);
     // Whether any slot runs; the number of running slots.
     bool IsRunning();
     int RunningCount();
@@ -207,9 +211,10 @@ private:
 
     TxomServiceErrorHandling FErrorHandling = sehLocalLoggingAndContinue;
     std::string FGUID;
-    std::vector<TxomThreadItem*> FThreadItems;
+    TxomThreadItems* FThreadItems = nullptr;
     // Slots removed while their thread still ran; freed with the service.
     std::vector<TxomThreadItem*> FRetiredItems;
+    std::vector<TxomThreadItem*> FOutsideItems;
     TxomNotifier* FNotifier = nullptr;
     std::vector<std::pair<std::string, TxomThreadDataObjects*>> FQueues;
     std::atomic<bool> FRunning = false;

@@ -66,6 +66,8 @@ struct TScriptMethodInfo {
     bool IsClassMethod = false; // called on a class (Cls.Name): MachineClass is set, MachineInstance is not
     // A class method whose result is a new object: the script owns it and may free it.
     bool IsConstructor = false;
+    // A class method that a call on an object refuses: run there it would set up a live object again.
+    bool ClassOnly = false;
 
     TScriptMethodInfo& SetByRefArgs(std::initializer_list<int> indexes);
 };
@@ -273,6 +275,9 @@ bool HandedToProgram(const TObject& obj);
 // handed in as a parameter, a global, a list's item) is a script error naming its class. nil does nothing.
 void FreeScriptMade(TObject* obj);
 std::string CannotFreeMessage(const TObject& obj);
+// An object the running script made, which the program takes from now on (the script's end no longer frees
+// it); a script error naming its class for one the program or an owner holds. nil does nothing.
+void HandScriptObjectOver(TObject* obj);
 // True when the running script freed the object at that address: a reference some list still holds to it
 // is stale (the object is not reached).
 bool ScriptFreedObject(const TObject* obj);

@@ -1283,6 +1283,7 @@ private:
 } // namespace
 
 Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call, const TatClass* cls) {
+    if (m.ClassOnly && self) RuntimeError(m.Name + " is called on the class, not on an object", call.Pos);
     const size_t n = call.Args.size();
     // A temporary only for an argument that needs one: a value already stored (a literal, a variable, a
     // constant) is read in place, as members read their value arguments and write only var ones. With a
@@ -1356,6 +1357,13 @@ const TMemberCache::TEntry& TInterpreter::MemberOf(TObject* obj, const TExpr& e)
     });
 }
 
+bool TInterpreter::Release(TObject* obj) {
+    auto it = std::find(FOwned.begin(), FOwned.end(), ObjectHandle(obj));
+    if (it == FOwned.end()) return false;
+    FOwned.erase(it);
+    return true;
+}
+
 bool TInterpreter::FreeOwned(TObject* obj) {
     int64_t handle = ObjectHandle(obj);
     auto it = std::find(FOwned.begin(), FOwned.end(), handle);
@@ -1396,7 +1404,7 @@ Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
         if (std::string error = ArgumentCountError(m.Name, static_cast<int>(e.Args.size()), least, m.ArgCount);
             !error.empty())
             RuntimeError(error, e.Pos);
-        return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);
+        return CallNative(m, m.IsClassMethod && !m.ClassOnly ? nullptr : obj, e, cls);
     }
     if (const TScriptPropertyInfo* p = found.Property; p && !e.HasArgs) {
         if (p->IndexCount > 0) RuntimeError("Property '" + p->Name + "' needs an index", e.Pos);
@@ -1655,6 +1663,13 @@ std::string CannotFreeMessage(const TObject& obj) {
 void FreeScriptMade(TObject* obj) {
     if (!obj) return;
     if (!FreeScriptObject(obj)) RaiseScriptError(CannotFreeMessage(*obj));
+}
+
+void HandScriptObjectOver(TObject* obj) {
+    if (!obj) return;
+    script::TInterpreter* running = script::TInterpreter::Running();
+    if (HandedToProgram(*obj) || !running || !running->Release(obj))
+        RaiseScriptError("Cannot hand over " + obj->ClassName() + ": the program owns it");
 }
 
 bool AdoptScriptObject(TObject* obj) {

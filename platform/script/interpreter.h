@@ -82,6 +82,8 @@ public:
     void Adopt(TObject* obj);
     // Frees an object the script made, as its Free does; false (nothing freed) for any other object.
     bool FreeOwned(TObject* obj);
+    // Gives up an object the script made, unfreed; false for any other object.
+    bool Release(TObject* obj);
     bool Freed(const TObject* obj) const { return FFreed.count(obj) != 0; }
     // A handler reference to one of the script's routines (@Routine as a value).
     TScriptRoutineRef RoutineRefOf(const std::string& routine) const;

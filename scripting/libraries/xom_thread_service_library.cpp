@@ -1,12 +1,17 @@
 // The "xomThreadService" library: scripts queue data objects on the framework's thread services, find,
 // remove and clear queued work, pause and stall services, save and load queues, and follow the work
-// through the services' events. The work itself is done by the services' handler classes.
+// through the services' events. The work itself is done by the services' handler classes. A script may make
+// worker slots of its own for a service, which work through its queue on the script's thread.
+#include <set>
+#include <string_view>
+
 #include "framework/element_tree.h"
 #include "framework/log.h"
 #include "framework/service_worker.h"
 #include "framework/thread_data_object.h"
 #include "framework/thread_service.h"
 #include "platform/script/event_dispatch.h"
+#include "platform/script/lexer.h"
 #include "platform/script/gui/binding_kit.h"
 #include "rtl/streams.h"
 #include "platform/script/typed_adapters.h"
@@ -60,7 +65,21 @@ void BindDataObjects(TatLibrary& lib) {
     BindSetUpTearDown(element);
     Proc(element, "Assign", 1, [](VM& vm) { Self<TxomThreadDataObject>(vm)->Assign(Arg<TOMObject>(vm, 0)); });
     element->BindProperty("Service", [](TObject* o) { return Obj(Self<TxomThreadDataObject>(o)->Service()); }, nullptr);
-    element->BindProperty("DataOwned", [](TObject* o) { return Obj(Self<TxomThreadDataObject>(o)->DataOwned()); }, nullptr);
+    // The element frees what it owns with itself: it takes only an object the script made and hands over,
+    // and only while the element is still the script's own (a queued one is a worker's to read).
+    element->BindProperty("DataOwned", [](TObject* o) { return Obj(Self<TxomThreadDataObject>(o)->DataOwned()); },
+                          [](TObject* o, const Variant& v) {
+                              auto* element = Self<TxomThreadDataObject>(o);
+                              if (element->Queue() || element->Service() || HandedToProgram(*element))
+                                  RaiseScriptError("Cannot change DataOwned of TxomThreadDataObject: the program owns it");
+                              TObject* owned = ValueAsObject(v, static_cast<TClass>(nullptr), true);
+                              TObject* old = element->DataOwned();
+                              if (owned == old) return;
+                              if (owned == element) RaiseScriptError("A TxomThreadDataObject cannot own itself");
+                              HandScriptObjectOver(owned);
+                              element->SetDataOwned(owned);
+                              if (old) old->Free();
+                          });
     // The payload: the element watches it, so a payload freed elsewhere (by the script, say) reads nil.
     element->BindProperty("Data", [](TObject* o) { return Obj(Self<TxomThreadDataObject>(o)->DataElement()); },
                           [](TObject* o, const Variant& v) { Self<TxomThreadDataObject>(o)->SetData(ArgOf<TcvElement>(v)); });
@@ -79,13 +98,122 @@ void BindDataObjects(TatLibrary& lib) {
     queue->BindProperty("ErrorLog", [](TObject* o) { return Obj(Self<TxomThreadDataObjects>(o)->ErrorLog()); }, nullptr);
 }
 
+// A worker slot's list a script may add to: one of its own, not a service's.
+TxomThreadItems* ScriptSlotList(VM& vm, int i) {
+    auto* list = Arg<TxomThreadItems>(vm, i);
+    if (list && list->Service()) RaiseScriptError("Cannot add to TxomThreadItems: the program owns it");
+    return list;
+}
+
+TxomThreadItem* ScriptSlot(VM& vm, const char* member) {
+    auto* slot = Self<TxomThreadItem>(vm);
+    if (slot->ServiceSlot())
+        RaiseScriptError(std::string(member) + " of a service's worker slot belongs to its worker thread");
+    return slot;
+}
+
+// The object model's members that change an item or a list (moves, copies, assigns, loads, additions,
+// property writes), which the slot and its list inherit: on the service's own slots and list they are
+// refused, since the service walks them under its own lock while its workers run; elsewhere they do what
+// they do on any item or list. Reading members pass.
+void GuardInherited(TatClass* cls, bool (*programs)(const TObject*), std::initializer_list<std::string_view> reading) {
+    std::set<std::string> seen;
+    cls->ForEachOwnMethod([&](const TScriptMethodInfo& m) { seen.insert(script::LowerName(m.Name)); });
+    cls->ForEachOwnProperty([&](const TScriptPropertyInfo& p) { seen.insert(script::LowerName(p.Name)); });
+    for (std::string_view name : reading) seen.insert(script::LowerName(name));
+    auto refuse = [programs](const TObject* o) {
+        if (o && programs(o)) RaiseScriptError("Cannot change " + o->ClassName() + ": the program owns it");
+    };
+    std::vector<TScriptMethodInfo> methods;
+    std::vector<TScriptPropertyInfo> properties;
+    for (const TatClass* c = cls->Parent(); c; c = c->Parent()) {
+        c->ForEachOwnMethod([&](const TScriptMethodInfo& m) {
+            if (!m.IsClassMethod && seen.insert(script::LowerName(m.Name)).second) methods.push_back(m);
+        });
+        c->ForEachOwnProperty([&](const TScriptPropertyInfo& p) {
+            if ((p.Setter || p.IndexedSetter || p.EventSetter) && seen.insert(script::LowerName(p.Name)).second)
+                properties.push_back(p);
+        });
+    }
+    for (TScriptMethodInfo& m : methods) {
+        TScriptMethodInfo& bound = cls->BindMethod(m.Name, m.ArgCount, m.HasResult, [refuse, run = m.Method](VM& vm) {
+            refuse(vm.MachineInstance());
+            run(vm);
+        });
+        bound.MinArgCount = m.MinArgCount;
+        bound.ByRef = m.ByRef;
+    }
+    for (TScriptPropertyInfo& p : properties) {
+        TScriptPropertyInfo& bound = p.IndexCount > 0 ? cls->BindIndexedProperty(p.Name, p.IndexCount, p.IndexedGetter, nullptr)
+                                                      : cls->BindProperty(p.Name, p.Getter, nullptr);
+        if (p.Setter)
+            bound.Setter = [refuse, write = p.Setter](TObject* o, const Variant& v) {
+                refuse(o);
+                write(o, v);
+            };
+        if (p.IndexedSetter)
+            bound.IndexedSetter = [refuse, write = p.IndexedSetter](TObject* o, const Variant* ix, const Variant& v) {
+                refuse(o);
+                write(o, ix, v);
+            };
+        if (p.EventSetter)
+            bound.EventSetter = [refuse, write = p.EventSetter](TObject* o, const TScriptRoutineRef& r) {
+                refuse(o);
+                write(o, r);
+            };
+    }
+}
+
+// The thread and its slot are its worker's, which reads them without a lock.
+void RefuseWorkerField(const char* name) {
+    RaiseScriptError(std::string("Cannot change ") + name + " of TxomThreadItemThread: its worker uses it");
+}
+
 void BindWorkers(TatLibrary& lib) {
     TatClass* thread = lib.BindClass("TxomThreadItemThread", ClassOfLibrary("xomThread", "TxomThread"), TxomThreadItemThread::StaticClass());
     BindSetUpTearDown(thread);
-    thread->BindProperty("Data", [](TObject* o) { return Obj(Self<TxomThreadItemThread>(o)->Element()); }, nullptr);
-    thread->BindProperty("Item", [](TObject* o) { return Obj(Self<TxomThreadItemThread>(o)->Item()); }, nullptr);
+    thread->BindProperty("Data", [](TObject* o) { return Obj(Self<TxomThreadItemThread>(o)->Element()); },
+                         [](TObject*, const Variant&) { RefuseWorkerField("Data"); });
+    thread->BindProperty("Item", [](TObject* o) { return Obj(Self<TxomThreadItemThread>(o)->Item()); },
+                         [](TObject*, const Variant&) { RefuseWorkerField("Item"); });
 
-    TatClass* item = lib.BindClass("TxomThreadItem", nullptr, TxomThreadItem::StaticClass());
+    // A slot a script makes (in no list or in a list of its own) has no worker thread: it works on the
+    // script's thread, and only such a slot takes the script's Finish and Error.
+    TatClass* item = lib.BindClass("TxomThreadItem", ClassOfLibrary("XOM", "TXOMObject"), TxomThreadItem::StaticClass());
+    ClassMethod(item, "Create", 1, [](VM& vm) {
+        TxomThreadItems* list = ScriptSlotList(vm, 0);
+        TObject* made = CreateInstance(RtlClassOf(vm.MachineClass()), list);
+        vm.SetResult(list ? Obj(made) : ScriptOwned(made));
+    }).ClassOnly = true;
+    ClassMethod(item, "CreateForService", 2, [](VM& vm) {
+        TxomThreadItems* list = ScriptSlotList(vm, 0);
+        TxomThreadItem* made = TxomThreadItem::CreateForService(list, Need<TxomThreadService>(vm, 1));
+        vm.SetResult(list ? Obj(made) : ScriptOwned(made));
+    }).ClassOnly = true;
+    Proc(item, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
+    BindSetUpTearDown(item);
+    Fn(item, "Execute", 1, [](VM& vm) {
+        auto* slot = Self<TxomThreadItem>(vm);
+        if (!slot->ServiceSlot()) {
+            vm.SetResult(Variant(slot->ExecuteHere()));
+            return;
+        }
+        // As StartElement does: under the service's lock, so the slot's worker either ends first or takes
+        // the element itself.
+        TxomThreadService* service = slot->Service();
+        service->Lock();
+        bool started = false;
+        try {
+            started = slot->Execute(Bool(vm, 0));
+        } catch (...) {
+            service->Unlock();
+            throw;
+        }
+        service->Unlock();
+        vm.SetResult(Variant(started));
+    });
+    Fn(item, "Finish", 0, [](VM& vm) { vm.SetResult(Obj(ScriptSlot(vm, "Finish")->FinishHere())); });
+    Fn(item, "Error", 1, [](VM& vm) { vm.SetResult(Obj(ScriptSlot(vm, "Error")->ErrorHere(Str(vm, 0)))); });
     Method<&TxomThreadItem::IsRunning>(item, "IsRunning");
     Proc(item, "UpdatePosition", 1, [](VM& vm) { Self<TxomThreadItem>(vm)->UpdatePosition(static_cast<float>(vm.ArgValue(0).AsDouble())); });
     item->BindProperty("UseCoInitialize", [](TObject* o) { return Variant(Self<TxomThreadItem>(o)->UseCoInitialize()); },
@@ -96,6 +224,27 @@ void BindWorkers(TatLibrary& lib) {
                            if (priority < tpIdle || priority > tpTimeCritical) throw ERangeError("Range check error");
                            Self<TxomThreadItem>(o)->SetPriority(static_cast<TThreadPriority>(priority));
                        });
+
+    TatClass* items = lib.BindClass("TxomThreadItems", ClassOfLibrary("XOM", "TXOMClass"), TxomThreadItems::StaticClass());
+    BindSetUp(items);
+    Method<&TxomThreadItems::IsRunning>(items, "IsRunning");
+    items->BindIndexedProperty(
+        "Items", 1, [](TObject* o, const Variant* ix) { return Obj(Self<TxomThreadItems>(o)->Items(ValueAsInteger(ix[0]))); },
+        [](TObject* o, const Variant* ix, const Variant& v) {
+            auto* list = Self<TxomThreadItems>(o);
+            if (list->Service()) RaiseScriptError("Cannot change TxomThreadItems: the program owns it");
+            list->SetItems(ValueAsInteger(ix[0]), ArgOf<TOMObject>(v));
+        },
+        true);
+
+    GuardInherited(item, [](const TObject* o) { return static_cast<const TxomThreadItem*>(o)->ServiceSlot(); },
+                   {"OMClass", "GetProperty", "Original", "Source", "Target", "PropCount", "Prop", "EntryString",
+                    "SourceEntryString", "TargetEntryString", "AsString", "SaveToStream", "SaveToFile", "CountClasses",
+                    "ReadProperties", "Validate"});
+    GuardInherited(items, [](const TObject* o) { return static_cast<const TxomThreadItems*>(o)->Service() != nullptr; },
+                   {"Destroy", "OMModel", "MaxReached", "QuotedGuidList", "Overlaps", "CountMarked", "CountUnMarked", "FirstMarked",
+                    "FindItem", "FindClass", "AsString", "AsStream", "SaveToStream", "SaveToFile", "GetProperty",
+                    "PropCount", "EntryString", "ReadProperties"});
 }
 
 void BindThreadService(TatLibrary& lib) {

@@ -149,6 +149,18 @@ const std::vector<TLibraryListing>& Listings() {
             {"TvxStrokeSettings", {"AfterConstruction", "Assign", "Action"}},
             {"TvxLayerFX", {"Create", "BeforeDestruction", "Assign", "Refresh", "Bitmap", "BitmapRect", "Action"}},
          }},
+        {"xomThreadService",
+         {
+            {"TxomThreadItemHandler", {"AfterConstruction", "ThreadID", "Cached"}},
+            {"TxomThreadHandlerCache", {}},
+            {"TxomThreadDataObject", {"AfterConstruction", "BeforeDestruction", "Assign", "Service", "DataOwned", "Data", "DosIndex", "HasData", "Caption"}},
+            {"TxomThreadDataObjects", {"Destroy", "Clear", "QueueSize", "Items", "ErrorLog"}},
+            {"TxomThreadItemThread", {"AfterConstruction", "BeforeDestruction", "Data", "Item"}},
+            {"TxomThreadItem", {"Create", "CreateForService", "Destroy", "AfterConstruction", "BeforeDestruction", "Execute", "Finish", "Error", "IsRunning", "UpdatePosition", "UseCoInitialize", "ThreadPriority"}},
+            {"TxomThreadItems", {"AfterConstruction", "IsRunning", "Items"}},
+            {"TxomThreadService", {"AfterConstruction", "BeforeDestruction", "Lock", "Unlock", "FindDataObject", "FindNamedDataObject", "DeleteElementFromQueue", "Clear", "Pause", "Resume", "Stall", "Unstall", "SaveToStream", "LoadFromStream", "SaveToFile", "LoadFromFile", "StartElement", "QueueSize", "Running", "Paused", "Stalled", "GUID", "Title", "ThreadCount", "ShowProgress", "ShowProgressCounter", "CanCancel", "CanPause", "UseCoInitialize", "Synchronized", "ThreadPriority", "ErrorHandling", "OnStarted", "OnStopped", "OnPauseChanged", "OnElementAdded", "OnElementHandled", "OnElementCancelled", "OnElementError", "OnQueueCleared", "OnQueueHandled"}},
+            {"TxomSynchronizedThreadService", {"AfterConstruction"}},
+         }},
         {"dx_vxcore",
          {
             {"TvxBrushObject", {"Create", "Destroy"}},

@@ -1,0 +1,151 @@
+// References the program keeps to objects a script may free, as a script of the full scripter sets them: the
+// plain lists that keep what a script puts in without owning it (the link areas of a markup text, a catalog
+// item list, the layer selection list, a list of counters), and the parameters handed to a schema item. Once the script frees the object, or its run's end does, the
+// reference reads nil, for the script and for the program code that uses it afterwards.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalog/views/catalog_item_list.h"
+#include "catalog/views/catalog_item_marks.h"
+#include "layers/layer_lists.h"
+#include "scripting/cv_scripter.h"
+#include "scripting/libraries/tests/cv_dx_scene_controls_fixture.h"
+#include "scripting/libraries/tests/script_lines.h"
+#include "vector/scene/hotspots.h"
+
+namespace zf {
+namespace {
+
+using libtest::RunScriptLines;
+using libtest::ScriptLinesError;
+
+class StoredReferences : public testing::SceneControlsTest {
+protected:
+    Owned<TvxHotspots> FHotspots = MakeOwned<TvxHotspots>();
+    Owned<TvxCatalogItems> FCatalogItems = MakeOwned<TvxCatalogItems>();
+    Owned<TvxObjectList> FSelection = MakeOwned<TvxObjectList>();
+    Owned<TvxCounterItems> FCounters = MakeOwned<TvxCounterItems>();
+
+    struct TList {
+        const char* Name;
+        TObject* List;
+        const char* Make; // an expression making an item the list takes
+        const char* Gone; // true in the script once the list's one item was freed
+        // The program's own reading of the list's first entry, or nullptr when it has none.
+        std::function<TObject*()> First;
+    };
+    std::vector<TList> Lists() {
+        return {
+            {"hotspots", FHotspots.get(), "TvxHotspot.Create(nil)", "List.Items[0] = nil",
+             [this]() -> TObject* { return FHotspots->Count() ? FHotspots->Items(0) : nullptr; }},
+            {"catalog items", FCatalogItems.get(), "TvxCatalogItem.Create(nil)", "List.Count = 0",
+             [this]() -> TObject* { return FCatalogItems->Count() ? FCatalogItems->Items(0) : nullptr; }},
+            {"selection", FSelection.get(), "TvxButton.Create(nil)", "List.Items[0] = nil",
+             [this]() -> TObject* { return FSelection->Count() ? FSelection->Items(0) : nullptr; }},
+            {"counters", FCounters.get(), "TvxCounterItem.Create(nil)", "List.Items[0] = nil",
+             [this]() -> TObject* { return FCounters->Count() ? FCounters->Items(0) : nullptr; }},
+        };
+    }
+    std::vector<std::string> Run(const TList& list, const std::string& body) {
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        See(*s, "List", list.List);
+        return RunScriptLines(*s, "uses Classes, dx_vxcore, cvDXscene;\nvar X: TObject;\nbegin\n" + body + "\nend.");
+    }
+};
+
+// Each way in, then the script frees the item: the list reads nil there or no longer has it.
+TEST_F(StoredReferences, AnItemTheScriptFreesIsGoneFromTheList) {
+    const struct {
+        const char* Put;
+        bool NilFirst; // the program lists an empty entry first
+    } ways[] = {{"List.Add(X);", false}, {"List.Insert(0, X);", false}, {"List.Items[0] := X;", true},
+                {"List.Add(X); List.Add(X);", false}};
+    for (const TList& list : Lists())
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(list.Name) + ": " + way.Put);
+            if (way.NilFirst) {
+                FHotspots->Add(nullptr);
+                FCatalogItems->Add(nullptr);
+                FSelection->Add(nullptr);
+                FCounters->Add(nullptr);
+            }
+            auto lines = Run(list, std::string("  X := ") + list.Make + "; " + way.Put +
+                                       "\n  WriteLn(List.Items[0] = X); X.Free; WriteLn(" + list.Gone + ");");
+            EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE"}));
+            EXPECT_EQ(list.First(), nullptr);
+            FHotspots->Clear();
+            FCatalogItems->Clear();
+            FSelection->Clear();
+            FCounters->Clear();
+        }
+}
+
+// An item the script made and left only in a list that does not own it goes with the run; the list drops
+// it, and the program that reads the list later meets no freed object.
+TEST_F(StoredReferences, AnItemLeftInTheListGoesWithTheRun) {
+    for (const TList& list : Lists()) {
+        SCOPED_TRACE(list.Name);
+        auto lines = Run(list, std::string("  X := ") + list.Make + "; List.Add(X); WriteLn(List.Items[0] = X);");
+        EXPECT_EQ(lines, std::vector<std::string>{"TRUE"});
+        EXPECT_EQ(list.First(), nullptr);
+    }
+    EXPECT_EQ(FCatalogItems->GUIDList(), "");
+    EXPECT_EQ(FSelection->AsString(), "");
+}
+
+// An item the program holds stays listed while the script's own come and go around it.
+TEST_F(StoredReferences, ProgramItemsStayWhileTheScriptsGo) {
+    Owned<TvxHotspot> spot = MakeOwned<TvxHotspot>();
+    Owned<TvxCatalogItem> item = MakeOwned<TvxCatalogItem>();
+    item->SetGUID("{kept}");
+    Owned<TvxCounterItem> counter = MakeOwned<TvxCounterItem>(nullptr);
+    FCounters->Add(counter.get());
+    FHotspots->Add(spot.get());
+    FCatalogItems->Add(item.get());
+    FSelection->Add(spot.get());
+    for (const TList& list : Lists()) {
+        SCOPED_TRACE(list.Name);
+        Run(list, std::string("  X := ") + list.Make + "; List.Insert(0, X); X.Free; List.Add(" + list.Make + ");");
+    }
+    EXPECT_EQ(FHotspots->Count(), 3); // the freed one's place and the run's one read nil
+    EXPECT_EQ(FHotspots->Items(0), nullptr);
+    EXPECT_EQ(FHotspots->Items(1), spot.get());
+    EXPECT_EQ(FHotspots->Items(2), nullptr);
+    EXPECT_EQ(FCatalogItems->Count(), 1);
+    EXPECT_EQ(FCatalogItems->GUIDList(), "{kept}\r\n");
+    EXPECT_EQ(FSelection->Items(1), spot.get());
+    EXPECT_EQ(FCounters->Items(1), counter.get());
+    // The program frees its own: the lists let go of them too.
+    spot.reset();
+    item.reset();
+    counter.reset();
+    EXPECT_EQ(FCounters->Items(1), nullptr);
+    EXPECT_EQ(FHotspots->Items(1), nullptr);
+    EXPECT_EQ(FCatalogItems->Count(), 0);
+    EXPECT_EQ(FSelection->Items(1), nullptr);
+}
+
+// The lists that watch through the kit's free notification take kit objects only.
+TEST_F(StoredReferences, ListsTakeOnlyWhatTheyCanWatch) {
+    for (const TList& list : Lists()) {
+        if (list.List == FSelection.get()) continue; // it watches any object
+        for (const char* put : {"List.Add(X);", "List.Insert(0, X);"}) {
+            SCOPED_TRACE(std::string(list.Name) + ": " + put);
+            Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+            See(*s, "List", list.List);
+            EXPECT_NE(ScriptLinesError(*s, std::string("uses Classes, dx_vxcore, cvDXscene;\nvar X: TObject;\n"
+                                                       "begin X := TStringList.Create;\n"
+                                                       "try ") +
+                                               put + " finally X.Free; end; end.")
+                          .find("The list keeps only kit objects, not TStringList"),
+                      std::string::npos);
+            EXPECT_EQ(list.First(), nullptr);
+        }
+    }
+}
+
+} // namespace
+} // namespace zf

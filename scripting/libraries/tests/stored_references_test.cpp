@@ -147,5 +147,37 @@ TEST_F(StoredReferences, ListsTakeOnlyWhatTheyCanWatch) {
     }
 }
 
+// A parameter a script hands a schema item and then frees: the item reads nil, and its own work with its parameter (copying a mapped definition, taking content) does
+// nothing instead of writing into the freed one.
+TEST_F(StoredReferences, HandedParametersAreWatched) {
+    const struct {
+        const char* Hand; // hands P over, then P is freed
+        const char* Read; // true once P is gone
+    } cases[] = {
+        {"I.OverrideParam := P;", "(I.Param = nil) and (I.OverrideParam = nil)"},
+        {"I._MappedParam := P;", "I.MappedParam = nil"},
+        {"I.MappedParam := P;", "I.MappedParam = nil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Hand);
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        auto lines = RunScriptLines(*s, std::string(R"(uses uXMP, uMacroParser;
+var I: TMetaSchemaItem; P, Q: TMacroParam; M, N: TMacroParamModel;
+begin
+  I := TMetaSchemaItem.Create(nil);
+  M := TMacroParamModel.Create(nil);
+  P := M.Params.AddParam('Title', 'dc:title', 'x', ptVariable, '', dtString, etEdit);
+  N := TMacroParamModel.Create(nil);
+  Q := N.Params.AddParam('Subject', 'dc:subject', 'y', ptVariable, '', dtString, etEdit);
+  )") + c.Hand + R"(
+  M.Free;
+  WriteLn()" + c.Read + R"();
+  I.Param := Q; I.Param := nil;
+  I.Free; N.Free;
+end.)");
+        EXPECT_EQ(lines, std::vector<std::string>{"TRUE"});
+    }
+}
+
 } // namespace
 } // namespace zf

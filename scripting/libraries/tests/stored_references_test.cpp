@@ -1,6 +1,7 @@
 // References the program keeps to objects a script may free, as a script of the full scripter sets them: the
 // plain lists that keep what a script puts in without owning it (the link areas of a markup text, a catalog
-// item list, the layer selection list, a list of counters), and the parameters handed to a schema item. Once the script frees the object, or its run's end does, the
+// item list, the layer selection list, a list of counters), the parameters handed to a schema item, and
+// the bitmaps and samplers a sampler reads. Once the script frees the object, or its run's end does, the
 // reference reads nil, for the script and for the program code that uses it afterwards.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 #include "catalog/views/catalog_item_list.h"
 #include "catalog/views/catalog_item_marks.h"
+#include "imaging/geometry/resamplers.h"
+#include "imaging/geometry/transformations.h"
 #include "layers/layer_lists.h"
 #include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/cv_dx_scene_controls_fixture.h"
@@ -177,6 +180,67 @@ begin
 end.)");
         EXPECT_EQ(lines, std::vector<std::string>{"TRUE"});
     }
+}
+
+// A sampler prepared, then its bitmap (or the sampler a transformation sampler reads) freed by the script:
+// the samples that follow read nothing instead of the freed pixels.
+TEST_F(StoredReferences, SamplersReadNothingOnceTheirSourceIsFreed) {
+    const struct {
+        const char* Sampler; // S is sampled; B (a copy of the program's opaque picture) is freed after PrepareSampling
+        const char* Free;
+    } cases[] = {
+        {"R := TvxNearestResampler.Create; R.Bitmap := B; S := R;", "B.Free;"},
+        {"R := TvxLinearResampler.Create; R.Bitmap := B; S := R;", "B.Free;"},
+        {"R := TvxKernelResampler.Create; R.Bitmap := B; S := R;", "B.Free;"},
+        {"R := TvxNearestResampler.Create; R.Bitmap := B; S := TvxTransformationSampler.Create(R, T);", "B.Free;"},
+    };
+    Owned<TvxBitmap> picture = MakeOwned<TvxBitmap>(4, 4);
+    picture->Clear(0xFF336699);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Sampler + std::string(" ") + c.Free);
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        See(*s, "Picture", picture.get());
+        const std::string source = std::string(R"(uses cvdxGraphics;
+var B: TvxBitmap32; R: TvxCustomResampler; S: TvxCustomSampler; T: TvxAffineTransformation; Before: Integer;
+begin
+  B := TvxBitmap32.Create; B.Assign(Picture);
+  T := TvxAffineTransformation.Create;
+  )") + c.Sampler + R"(
+  S.PrepareSampling; Before := S.GetSampleInt(1, 1);
+  )" + c.Free + R"(
+  WriteLn(Before <> 0);
+  WriteLn(S.GetSampleInt(1, 1)); WriteLn(S.GetSampleFloat(1.5, 1.5));
+  S.FinalizeSampling;
+  if S <> R then S.Free;
+  R.Free; T.Free;
+end.)";
+        EXPECT_EQ(RunScriptLines(*s, source), (std::vector<std::string>{"TRUE", "0", "0"}));
+    }
+}
+
+// The program's resampler given a bitmap by a script keeps it only while it lives: after the run the
+// program's rasterizer draws nothing from it.
+TEST_F(StoredReferences, AProgramsResamplerForgetsTheScriptsBitmap) {
+    Owned<TvxBitmap> picture = MakeOwned<TvxBitmap>(8, 8);
+    picture->Clear(0xFF102030);
+    Owned<TvxNearestResampler> resampler = MakeOwned<TvxNearestResampler>();
+    Owned<TvxRegularRasterizer> rasterizer = MakeOwned<TvxRegularRasterizer>();
+    rasterizer->SetSampler(resampler.get());
+    {
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        See(*s, "Resampler", resampler.get());
+        See(*s, "Picture", picture.get());
+        auto lines = RunScriptLines(*s, "uses cvdxGraphics; var B: TvxBitmap32;\n"
+                                        "begin B := TvxBitmap32.Create; B.Assign(Picture); Resampler.Bitmap := B;\n"
+                                        "WriteLn(Resampler.Bitmap = B); end.");
+        EXPECT_EQ(lines, std::vector<std::string>{"TRUE"});
+    }
+    EXPECT_EQ(resampler->Bitmap(), nullptr);
+    Owned<TvxBitmap> target = MakeOwned<TvxBitmap>(8, 8);
+    target->Clear(0xFF00FF00);
+    const TvxColor before = target->Pixels(3, 3);
+    rasterizer->Rasterize(target.get(), TvxRect{0, 0, 8, 8});
+    EXPECT_EQ(target->Pixels(3, 3), before);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // References the program keeps to objects a script may free, as a script of the full scripter sets them: the
 // plain lists that keep what a script puts in without owning it (the link areas of a markup text, a catalog
-// item list, the layer selection list, a list of counters), the parameters handed to a schema item, and
-// the bitmaps and samplers a sampler reads. Once the script frees the object, or its run's end does, the
-// reference reads nil, for the script and for the program code that uses it afterwards.
+// item list, the layer selection list, a list of counters, an animator's pages), the catalog objects a glyph
+// shows, the parameters handed to a schema item, and the bitmaps and samplers a sampler reads. Once the
+// script frees the object, or its run's end does, the reference reads nil, for the script and for the
+// program code that uses it afterwards.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -150,8 +151,49 @@ TEST_F(StoredReferences, ListsTakeOnlyWhatTheyCanWatch) {
     }
 }
 
-// A parameter a script hands a schema item and then frees: the item reads nil, and its own work with its parameter (copying a mapped definition, taking content) does
-// nothing instead of writing into the freed one.
+// The catalog object a portfolio or collection glyph shows is the caller's: freed, the glyph reads nil.
+TEST_F(StoredReferences, CatalogGlyphsForgetTheObjectsTheyShow) {
+    const struct {
+        const char* Made;     // makes G
+        const char* Property; // the glyph's object
+    } cases[] = {{"P := TvxPortfolioItem.Create(nil); G := P;", "P.Portfolio"},
+                 {"C := TvxCatCollectionItem.Create(nil); G := C;", "C.Collection"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Property);
+        const std::string property = c.Property;
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        auto lines = RunScriptLines(*s, std::string("uses Classes, cvDXscene;\n"
+                                                    "var P: TvxPortfolioItem; C: TvxCatCollectionItem; G: TObject;\n"
+                                                    "  L: TStringList;\nbegin ") +
+                                            c.Made + " L := TStringList.Create;\n" + property + " := L; WriteLn(" +
+                                            property + " = L); L.Free; WriteLn(" + property + " = nil); G.Free; end.");
+        EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE"}));
+    }
+}
+
+// An animator's pages are their owner's: one freed since it was added is no page any more, and stepping
+// or removing reads only the pages there.
+TEST_F(StoredReferences, AnAnimatorStepsOnlyThePagesStillThere) {
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    auto lines = RunScriptLines(*s, R"(uses cvDXscene, dx_vxcore;
+var A: TvxAnimator; P, Q, R: TvxRectangle;
+begin
+  A := TvxAnimator.Create;
+  P := TvxRectangle.Create(nil); Q := TvxRectangle.Create(nil); R := TvxRectangle.Create(nil);
+  P.Width := 50; Q.Width := 50; R.Width := 50;
+  A.Add(P); A.Add(Q); A.Add(R);
+  Q.Free;
+  A.Next; A.Previous; A.AnimationKind := 1;
+  WriteLn(A.Remove(R)); A.Add(R);
+  P.Free;
+  A.Next; A.Previous; WriteLn(A.Remove(R)); WriteLn(A.Remove(R));
+  A.Free; R.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"1", "0", "-1"}));
+}
+
+// A parameter a script hands a schema item and then frees: the item reads nil, and its own work with its
+// parameter (copying a mapped definition, taking content) does nothing instead of writing into the freed one.
 TEST_F(StoredReferences, HandedParametersAreWatched) {
     const struct {
         const char* Hand; // hands P over, then P is freed

@@ -37,8 +37,15 @@ void TvxAnimator::Shake(TvxVisualObject* Page, float Sign) const {
     Page->AnimateFloatWait(property, from, 0.05f, vxAnimationIn, vxInterpolationLinear);
 }
 
+std::vector<TvxVisualObject*> TvxAnimator::Pages() const {
+    std::vector<TvxVisualObject*> pages;
+    for (const TObjectLink<TvxVisualObject>& link : FPages)
+        if (TvxVisualObject* page = link.Get()) pages.push_back(page);
+    return pages;
+}
+
 TvxVisualObject* TvxAnimator::CurrentPage() const {
-    for (TvxVisualObject* page : FPages)
+    for (TvxVisualObject* page : Pages())
         if (At(page) == 0) return page;
     return nullptr;
 }
@@ -46,19 +53,25 @@ TvxVisualObject* TvxAnimator::CurrentPage() const {
 void TvxAnimator::Add(TvxVisualObject* APage) {
     if (!APage) return;
     FPages.push_back(APage);
-    if (FPages.size() > 1) Place(APage, Extent(APage));
-    APage->SetOnMouseDown([this](TObject* Sender, TMouseButton, TShiftState, float X, float Y) {
-        PageMouseDown(Sender, X, Y);
+    if (Pages().size() > 1) Place(APage, Extent(APage));
+    // The page may outlive the animator: its hooks find the animator gone and do nothing.
+    TObjectLink<TvxAnimator> self(this);
+    APage->SetOnMouseDown([self](TObject* Sender, TMouseButton, TShiftState, float X, float Y) {
+        if (TvxAnimator* a = self.Get()) a->PageMouseDown(Sender, X, Y);
     });
-    APage->SetOnMouseMove([this](TObject* Sender, TShiftState, float X, float Y, float, float) {
-        PageMouseMove(Sender, X, Y);
+    APage->SetOnMouseMove([self](TObject* Sender, TShiftState, float X, float Y, float, float) {
+        if (TvxAnimator* a = self.Get()) a->PageMouseMove(Sender, X, Y);
     });
-    APage->SetOnMouseUp([this](TObject* Sender, TMouseButton, TShiftState, float, float) { PageMouseUp(Sender); });
+    APage->SetOnMouseUp([self](TObject* Sender, TMouseButton, TShiftState, float, float) {
+        if (TvxAnimator* a = self.Get()) a->PageMouseUp(Sender);
+    });
 }
 
 int TvxAnimator::Remove(TvxVisualObject* APage) {
-    if (FPages.empty()) return -1;
-    const auto found = std::find(FPages.begin(), FPages.end(), APage);
+    std::erase_if(FPages, [](const TObjectLink<TvxVisualObject>& link) { return !link.Get(); });
+    if (!APage || FPages.empty()) return -1;
+    const auto found = std::find_if(FPages.begin(), FPages.end(),
+                                    [APage](const TObjectLink<TvxVisualObject>& l) { return l.Get() == APage; });
     if (found == FPages.end()) return -1;
     const int index = int(found - FPages.begin());
     FPages.erase(found);
@@ -68,16 +81,18 @@ int TvxAnimator::Remove(TvxVisualObject* APage) {
 void TvxAnimator::SetAnimationKind(uint8_t Value) {
     if (FAnimationKind == Value) return;
     FAnimationKind = Value;
-    for (size_t i = 1; i < FPages.size(); ++i) Place(FPages[i], Extent(FPages[i]));
+    const std::vector<TvxVisualObject*> pages = Pages();
+    for (size_t i = 1; i < pages.size(); ++i) Place(pages[i], Extent(pages[i]));
 }
 
 void TvxAnimator::Next() {
+    const std::vector<TvxVisualObject*> pages = Pages();
     if (FAnimationKind <= 1) {
         TvxVisualObject* current = CurrentPage();
         if (!current) return;
-        const int last = int(FPages.size()) - 1;
+        const int last = int(pages.size()) - 1;
         if (FIndex < last) {
-            TvxVisualObject* next = FPages[size_t(FIndex + 1)];
+            TvxVisualObject* next = pages[size_t(FIndex + 1)];
             Place(next, Extent(next));
             Slide(current, -Extent(current));
             Slide(next, -Extent(next));
@@ -86,15 +101,16 @@ void TvxAnimator::Next() {
             Shake(current, -1);
         }
     }
-    if (FIndex >= int(FPages.size()) - 1 && FOnLastReached) FOnLastReached(this);
+    if (FIndex >= int(pages.size()) - 1 && FOnLastReached) FOnLastReached(this);
 }
 
 void TvxAnimator::Previous() {
+    const std::vector<TvxVisualObject*> pages = Pages();
     if (FAnimationKind <= 1) {
         TvxVisualObject* current = CurrentPage();
         if (!current) return;
-        if (FIndex > 0) {
-            TvxVisualObject* previous = FPages[size_t(FIndex - 1)];
+        if (FIndex > 0 && size_t(FIndex) <= pages.size()) {
+            TvxVisualObject* previous = pages[size_t(FIndex - 1)];
             Place(previous, -Extent(previous));
             Slide(current, Extent(current));
             Slide(previous, Extent(previous));

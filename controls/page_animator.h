@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "rtl/object_link.h"
 #include "rtl/persistent.h"
 #include "vector/scene/object.h"
 
@@ -30,7 +31,8 @@ public:
     int Index() const { return FIndex; }
     uint8_t AnimationKind() const { return FAnimationKind; }
     void SetAnimationKind(uint8_t Value);
-    int Count() const { return int(FPages.size()); }
+    // The pages not freed since they were added.
+    int Count() const { return int(Pages().size()); }
     bool Tracking() const { return FTracking; }
     const TNotifyEvent& OnFirstReached() const { return FOnFirstReached; }
     void SetOnFirstReached(TNotifyEvent Value) { FOnFirstReached = std::move(Value); }
@@ -41,6 +43,8 @@ public:
     TvxVisualObject* CurrentPage() const;
 
 private:
+    // The pages still there, in order: a page is its owner's, who may free it.
+    std::vector<TvxVisualObject*> Pages() const;
     bool Horizontal() const { return FAnimationKind == 0 || FAnimationKind == 2; }
     // The page's place on the axis and its extent along it.
     float At(TvxVisualObject* Page) const;
@@ -58,7 +62,7 @@ private:
     bool FTracking = false;
     float FDownX = 0, FDownY = 0, FDx = 0, FDy = 0;
     float FSpeed = 0.5f;
-    std::vector<TvxVisualObject*> FPages; // not owned
+    std::vector<TObjectLink<TvxVisualObject>> FPages; // watched, not owned
     int FIndex = 0;
     uint8_t FAnimationKind = 0;
     TNotifyEvent FOnFirstReached;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/mac_path.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -169,7 +170,8 @@ public:
     void BeforeDestruction() override;
     void Realign() override;
 
-    TObject* Portfolio() const { return FPortfolio; }
+    // Not owned: nil once its owner frees it.
+    TObject* Portfolio() const { return FPortfolio.Get(); }
     void SetPortfolio(TObject* Value) { FPortfolio = Value; }
     bool IsProtected() const { return FIsProtected; }
     void SetIsProtected(bool Value);
@@ -181,7 +183,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FPortfolio = nullptr;
+    TObjectLink<TObject> FPortfolio;
     bool FIsProtected = false;
     bool FIsLocked = false;
 };
@@ -193,7 +195,8 @@ public:
     void BeforeDestruction() override;
     void Realign() override;
 
-    TObject* Collection() const { return FCollection; }
+    // Not owned: nil once its owner frees it.
+    TObject* Collection() const { return FCollection.Get(); }
     void SetCollection(TObject* Value) { FCollection = Value; }
     bool IsLocked() const { return FIsLocked; }
     void SetIsLocked(bool Value);
@@ -203,7 +206,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FCollection = nullptr;
+    TObjectLink<TObject> FCollection;
     bool FIsLocked = false;
 };
 

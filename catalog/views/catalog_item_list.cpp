@@ -65,40 +65,11 @@ TvxCatalogItems::~TvxCatalogItems() { Clear(); }
 void TvxCatalogItems::FreeOwned() {
     std::vector<TvxCatalogItem*> owned;
     owned.swap(FOwned);
-    for (TvxCatalogItem* item : owned) {
-        item->RemoveFreeNotify(this);
-        item->Free();
-    }
-}
-
-void TvxCatalogItems::Watch(TvxCatalogItem* Item) {
-    // Freed by someone else (a script, a tree it was added to), it leaves the list.
-    Item->AddFreeNotify(this, [this](TvxObject* Sender) {
-        auto* gone = static_cast<TvxCatalogItem*>(Sender);
-        std::erase(FOwned, gone);
-        std::erase(FWatched, gone);
-        while (IndexOf(gone) >= 0) Delete(IndexOf(gone));
-    });
-}
-
-void TvxCatalogItems::Own(TvxCatalogItem* Item) {
-    FOwned.push_back(Item);
-    Watch(Item);
-}
-
-int TvxCatalogItems::AddWatched(TvxCatalogItem* Item) {
-    if (std::find(FWatched.begin(), FWatched.end(), Item) == FWatched.end()) {
-        FWatched.push_back(Item);
-        Watch(Item);
-    }
-    return Add(Item);
+    for (TvxCatalogItem* item : owned) item->Free();
 }
 
 void TvxCatalogItems::Clear() {
     TList::Clear();
-    std::vector<TvxCatalogItem*> watched;
-    watched.swap(FWatched);
-    for (TvxCatalogItem* item : watched) item->RemoveFreeNotify(this);
     FreeOwned();
 }
 
@@ -131,7 +102,7 @@ void TvxCatalogItems::FromString(const std::string& AText) {
             ComponentTextToBinary(&input, &binary);
             binary.SetPosition(0);
             auto* item = Create<TvxCatalogItem>();
-            Own(item);
+            FOwned.push_back(item);
             ReadComponent(&binary, item);
             Add(item);
         }
@@ -162,7 +133,6 @@ int TvxCatalogItems::RemoveWhere(TvxCatalogItemTypes Types, bool InSet) {
         ++removed;
         if (auto it = std::find(FOwned.begin(), FOwned.end(), item); it != FOwned.end() && IndexOf(item) < 0) {
             FOwned.erase(it);
-            item->RemoveFreeNotify(this);
             item->Free();
         }
     }

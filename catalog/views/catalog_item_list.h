@@ -1,18 +1,19 @@
 #pragma once
 // TvxCatalogItems: a list of catalog items, as the tree hands them to the clipboard and to its callers. The
-// items it reads from text (FromString) are its own and go with it or its next Clear (one freed before
-// leaves the list); items added otherwise are only referred to. Kind sets are bit sets over
-// TvxCatalogItemType.
+// items it reads from text (FromString) are its own and go with it or its next Clear; items added otherwise
+// are only referred to. Every item is watched: one freed elsewhere leaves the list. Kind sets are bit sets
+// over TvxCatalogItemType.
 
 #include <string>
 #include <vector>
 
 #include "catalog/views/catalog_item.h"
 #include "rtl/lists.h"
+#include "vector/scene/list_watch.h"
 
 namespace zf {
 
-class TvxCatalogItems : public TList {
+class TvxCatalogItems : public TList, public IListItemCheck {
     ZF_CLASS(TvxCatalogItems, TList)
 public:
     // AObject: what the list is made for (the tree, say); it does not own the list.
@@ -22,8 +23,6 @@ public:
 
     // Raises the list's index error out of range and EInvalidCast for an entry of another class.
     TvxCatalogItem* Items(int Index) const;
-    // Adds an item the list only refers to, and drops it from the list when it is freed.
-    int AddWatched(TvxCatalogItem* Item);
     void SetItems(int Index, TvxCatalogItem* Value) { TList::SetItems(Index, Value); }
     void Clear();
 
@@ -40,15 +39,22 @@ public:
     int KeepTypes(TvxCatalogItemTypes Types);
     TObject* MadeFor() const { return FFor; }
 
+protected:
+    void Notify(void* Item, TListNotification Action) override { FWatch.Notify(Item, Action); }
+    // Only kit objects, which the list can watch; reading one that is no catalog item through Items raises
+    // EInvalidCast.
+    void CheckNewItem(TObject* Item) const override { TvxListWatch::CheckNewItem(Item); }
+
 private:
     int RemoveWhere(TvxCatalogItemTypes Types, bool InSet);
-    void Own(TvxCatalogItem* Item);
-    void Watch(TvxCatalogItem* Item);
     void FreeOwned();
 
     TObject* FFor = nullptr;
     std::vector<TvxCatalogItem*> FOwned;
-    std::vector<TvxCatalogItem*> FWatched; // not owned
+    TvxListWatch FWatch{this, [this](TvxObject* Gone) {
+                            std::erase(FOwned, Gone);
+                            while (IndexOf(Gone) >= 0) Delete(IndexOf(Gone));
+                        }};
 };
 
 } // namespace zf

@@ -7,6 +7,7 @@
 
 #include "catalog/views/rating.h"
 #include "rtl/lists.h"
+#include "vector/scene/list_watch.h"
 #include "vector/controls/image_control.h"
 #include "vector/scene/shapes.h"
 
@@ -66,13 +67,21 @@ private:
     TNotifyEvent FOnActiveChanged;
 };
 
-// Counters, not owned.
-class TvxCounterItems : public TList {
+// Counters, not owned but watched: one freed elsewhere leaves nil in its place.
+class TvxCounterItems : public TList, public IListItemCheck {
     ZF_CLASS(TvxCounterItems, TList)
 public:
     // Raises the list's index error out of range and EInvalidCast for an entry of another class.
     TvxCounterItem* Items(int Index) const;
     void SetItems(int Index, TvxCounterItem* Value) { TList::SetItems(Index, Value); }
+
+protected:
+    void Notify(void* Item, TListNotification Action) override { FWatch.Notify(Item, Action); }
+    // Only kit objects, which the list can watch.
+    void CheckNewItem(TObject* Item) const override { TvxListWatch::CheckNewItem(Item); }
+
+private:
+    TvxListWatch FWatch{this, [this](TvxObject* Gone) { ClearEntriesOf(this, Gone); }};
 };
 
 // The thumbnail: the picture fitted into the control, never enlarged, without a frame of its own.

@@ -349,7 +349,7 @@ void TvxCatalogTree::SmartSearchTimer(TObject*) {
 void TvxCatalogTree::RefreshContent() {
     FActiveCounters->Clear();
     ForEachItem(nullptr, [&](TvxCatalogItem* item) {
-        if (item->Counter() && item->Counter()->Active()) FActiveCounters->AddWatched(item);
+        if (item->Counter() && item->Counter()->Active()) FActiveCounters->Add(item);
         item->DoResize();
         return true;
     });

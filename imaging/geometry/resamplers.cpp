@@ -378,13 +378,24 @@ ZF_PUBLISHED(TvxCustomResampler) {
         .Default(vxPixelSafe);
 }
 
+TvxCustomResampler::TvxCustomResampler(TvxBitmap* ABitmap) : FBitmap(ABitmap), FBitmapLink(ABitmap) {}
+
+TvxBitmap* TvxCustomResampler::Bitmap() const {
+    return FBitmapLink.Get();
+}
+
+void TvxCustomResampler::SetBitmap(TvxBitmap* value) {
+    FBitmapLink = value;
+    FBitmap = value;
+}
+
 void TvxCustomResampler::SetPixelAccessMode(TvxPixelAccessMode value) {
     if (UpdateValue(FPixelAccessMode, value)) Change();
 }
 
 void TvxCustomResampler::Change() {
     TvxCustomSampler::Change();
-    if (FBitmap) FBitmap->Changed();
+    if (TvxBitmap* bitmap = Bitmap()) bitmap->Changed();
 }
 
 void TvxCustomResampler::AssignTo(TPersistent* Dest) {
@@ -395,11 +406,17 @@ void TvxCustomResampler::AssignTo(TPersistent* Dest) {
 }
 
 void TvxCustomResampler::PrepareSampling() {
+    FBitmap = Bitmap();
     FClipRect = FBitmap ? FBitmap->BoundsRect() : TvxRect{};
 }
 
+void TvxCustomResampler::RetakeSources() {
+    FBitmap = Bitmap();
+}
+
 TvxRect TvxCustomResampler::GetSampleBounds() {
-    TvxRect r = FBitmap ? FBitmap->BoundsRect() : TvxRect{};
+    TvxBitmap* bitmap = Bitmap();
+    TvxRect r = bitmap ? bitmap->BoundsRect() : TvxRect{};
     if (FPixelAccessMode == vxPixelTransparentEdge) r = {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1};
     return r;
 }
@@ -420,6 +437,11 @@ void TvxNearestResampler::PrepareSampling() {
         case vxPixelTransparentEdge: FReader = &TvxNearestResampler::ReadTransparentEdge; break;
         case vxPixelWrap: FReader = &TvxNearestResampler::ReadNone; break;
     }
+    if (!FBitmap || FBitmap->IsEmpty()) FReader = &TvxNearestResampler::ReadNone;
+}
+
+void TvxNearestResampler::RetakeSources() {
+    TvxCustomResampler::RetakeSources();
     if (!FBitmap || FBitmap->IsEmpty()) FReader = &TvxNearestResampler::ReadNone;
 }
 
@@ -473,6 +495,11 @@ void TvxLinearResampler::PrepareSampling() {
         case vxPixelTransparentEdge: FReader = &TvxLinearResampler::ReadTransparentEdge; break;
         case vxPixelWrap: break;
     }
+}
+
+void TvxLinearResampler::RetakeSources() {
+    TvxCustomResampler::RetakeSources();
+    if (!FBitmap || FBitmap->IsEmpty()) FReader = &TvxLinearResampler::ReadNone;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rtl/object_link.h"
 #include "rtl/persistent.h"
 #include "vector/core/notify_persistent.h"
 #include "vector/core/types.h"
@@ -254,6 +255,9 @@ public:
     virtual void FinalizeSampling() {}
     virtual bool HasBounds() { return false; }
     virtual TvxRect GetSampleBounds();
+    // Takes the watched sources again, as PrepareSampling did: for a caller between whose calls one may have
+    // been freed (a script). The per-pixel reads use what was taken, with no look-up of their own.
+    virtual void RetakeSources() {}
 };
 
 class TvxCustomKernel;
@@ -262,10 +266,11 @@ class TvxCustomResampler : public TvxCustomSampler {
     ZF_CLASS(TvxCustomResampler, TvxCustomSampler)
 public:
     TvxCustomResampler() = default;
-    explicit TvxCustomResampler(TvxBitmap* ABitmap) : FBitmap(ABitmap) {}
+    explicit TvxCustomResampler(TvxBitmap* ABitmap);
 
-    TvxBitmap* Bitmap() const { return FBitmap; }
-    void SetBitmap(TvxBitmap* value) { FBitmap = value; }
+    // The caller's: once freed it reads nil.
+    TvxBitmap* Bitmap() const;
+    void SetBitmap(TvxBitmap* value);
     TvxPixelAccessMode PixelAccessMode() const { return FPixelAccessMode; }
     void SetPixelAccessMode(TvxPixelAccessMode value);
     const TvxRect& ClipRect() const { return FClipRect; }
@@ -274,6 +279,7 @@ public:
     void AssignTo(TPersistent* Dest) override;
 
     void PrepareSampling() override;
+    void RetakeSources() override;
     bool HasBounds() override { return FPixelAccessMode != vxPixelWrap; }
     TvxRect GetSampleBounds() override;
     virtual float GetWidth() const = 0;
@@ -288,9 +294,13 @@ public:
                             const TvxPixelCombineEvent& CombineCallback);
 
 protected:
+    // The bitmap the reads use, taken from the watched one by SetBitmap, PrepareSampling and RetakeSources.
     TvxBitmap* FBitmap = nullptr;
     TvxRect FClipRect{};
     TvxPixelAccessMode FPixelAccessMode = vxPixelSafe;
+
+private:
+    TObjectLink<TvxBitmap> FBitmapLink;
 };
 
 class TvxNearestResampler : public TvxCustomResampler {
@@ -300,6 +310,7 @@ public:
     TvxColor GetSampleInt(int32_t X, int32_t Y) override { return (this->*FReader)(X, Y); }
     TvxColor GetSampleFloat(float X, float Y) override;
     void PrepareSampling() override;
+    void RetakeSources() override;
     float GetWidth() const override { return 1; }
     // "Invalid SrcRect" when SrcRect is not inside Src; a stretch to the same size draws nothing.
     void Resample(TvxBitmap* Dst, const TvxRect& DstRect, const TvxRect& DstClip, TvxBitmap* Src,
@@ -324,6 +335,7 @@ public:
     TvxColor GetSampleInt(int32_t X, int32_t Y) override;
     TvxColor GetSampleFloat(float X, float Y) override;
     void PrepareSampling() override;
+    void RetakeSources() override;
     float GetWidth() const override { return 1; }
     // Enlarging both ways: the bilinear stretch; otherwise ResampleWithKernel with the linear kernel.
     void Resample(TvxBitmap* Dst, const TvxRect& DstRect, const TvxRect& DstClip, TvxBitmap* Src,

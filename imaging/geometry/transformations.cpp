@@ -277,21 +277,32 @@ TvxTransformation* TvxTransformationSampler::CheckedTransformation() const {
 }
 
 TvxColor TvxTransformationSampler::GetSampleInt(int32_t X, int32_t Y) {
+    if (!FTransformationNow) throw ESamplerException("Transformation is nil");
+    if (!FSamplerNow) throw ESamplerException("Sampler is nil");
     int32_t u, v;
-    CheckedTransformation()->ReverseTransformInt(X, Y, u, v);
-    return CheckedSampler()->GetSampleInt(u, v);
+    FTransformationNow->ReverseTransformInt(X, Y, u, v);
+    return FSamplerNow->GetSampleInt(u, v);
 }
 
 TvxColor TvxTransformationSampler::GetSampleFloat(float X, float Y) {
+    if (!FTransformationNow) throw ESamplerException("Transformation is nil");
+    if (!FSamplerNow) throw ESamplerException("Sampler is nil");
     float u, v;
-    CheckedTransformation()->ReverseTransformFloat(X + 0.5f, Y + 0.5f, u, v);
-    return CheckedSampler()->GetSampleFloat(u - 0.5f, v - 0.5f);
+    FTransformationNow->ReverseTransformFloat(X + 0.5f, Y + 0.5f, u, v);
+    return FSamplerNow->GetSampleFloat(u - 0.5f, v - 0.5f);
 }
 
 void TvxTransformationSampler::PrepareSampling() {
-    CheckedSampler()->PrepareSampling();
-    TvxTransformation* transformation = FTransformation.Get();
-    if (transformation && !transformation->TransformValid()) transformation->PrepareTransform();
+    FSamplerNow = CheckedSampler();
+    FTransformationNow = FTransformation.Get();
+    FSamplerNow->PrepareSampling();
+    if (FTransformationNow && !FTransformationNow->TransformValid()) FTransformationNow->PrepareTransform();
+}
+
+void TvxTransformationSampler::RetakeSources() {
+    FSamplerNow = FSampler.Get();
+    FTransformationNow = FTransformation.Get();
+    if (FSamplerNow) FSamplerNow->RetakeSources();
 }
 
 void TvxTransformationSampler::FinalizeSampling() {

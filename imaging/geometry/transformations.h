@@ -108,12 +108,19 @@ class TvxTransformationSampler : public TvxCustomSampler {
 public:
     TvxTransformationSampler() = default;
     TvxTransformationSampler(TvxCustomSampler* ASampler, TvxTransformation* ATransformation)
-        : FSampler(ASampler), FTransformation(ATransformation) {}
+        : FSampler(ASampler), FTransformation(ATransformation), FSamplerNow(ASampler),
+          FTransformationNow(ATransformation) {}
     // Both stay their owners'; once freed they read nil.
     TvxCustomSampler* Sampler() const { return FSampler.Get(); }
-    void SetSampler(TvxCustomSampler* value) { FSampler = value; }
+    void SetSampler(TvxCustomSampler* value) {
+        FSampler = value;
+        FSamplerNow = value;
+    }
     TvxTransformation* Transformation() const { return FTransformation.Get(); }
-    void SetTransformation(TvxTransformation* value) { FTransformation = value; }
+    void SetTransformation(TvxTransformation* value) {
+        FTransformation = value;
+        FTransformationNow = value;
+    }
     void AssignTo(TPersistent* Dest) override;
 
     // Without a transformation the sampler is read as it stands.
@@ -125,14 +132,20 @@ public:
     void FinalizeSampling() override;
     bool HasBounds() override;
     TvxRect GetSampleBounds() override;
+    // Both again, and the sampler's own sources.
+    void RetakeSources() override;
 
 private:
     // Each raises ESamplerException when it is nil (or was freed): the caller's sampler and transformation
-    // may go before this sampler, even between PrepareSampling and FinalizeSampling.
+    // may go before this sampler; one freed between PrepareSampling and the samples is seen once the caller
+    // has called RetakeSources.
     TvxCustomSampler* CheckedSampler() const;
     TvxTransformation* CheckedTransformation() const;
     TObjectLink<TvxCustomSampler> FSampler;
     TObjectLink<TvxTransformation> FTransformation;
+    // What the per-pixel reads use: taken from the links by the setters, PrepareSampling and RetakeSources.
+    TvxCustomSampler* FSamplerNow = nullptr;
+    TvxTransformation* FTransformationNow = nullptr;
 };
 
 // The rasterizer's write rule.

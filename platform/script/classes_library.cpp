@@ -18,6 +18,7 @@
 #include "rtl/collection.h"
 #include "rtl/component.h"
 #include "rtl/exceptions.h"
+#include "rtl/list_item_check.h"
 #include "rtl/lists.h"
 #include "rtl/memory_stream.h"
 #include "rtl/object.h"
@@ -259,16 +260,22 @@ void BindStringList(TatClass* sl) {
 }
 
 // A list of objects: scripts put objects in and read objects back (nil allowed), by checked handles.
+// What a script stores in a list, once the list (when it checks its items) took it.
+TObject* NewListItem(TObject* list, TObject* item) {
+    if (auto* check = dynamic_cast<const IListItemCheck*>(list); check && item) check->CheckNewItem(item);
+    return item;
+}
+
 void BindList(TatClass* list) {
     auto self = [](TObject* o) { return static_cast<TList*>(o); };
     auto objectArg = [](VM& vm, int i) { return ValueAsObject(vm.ArgValue(i), TObject::StaticClass(), true); };
     list->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass()))); });
     list->BindProperty("Count", [self](TObject* o) { return Variant(self(o)->Count()); }, nullptr);
     list->BindMethod("Add", 1, true, [self, objectArg](VM& vm) {
-        vm.SetResult(self(vm.MachineInstance())->Add(objectArg(vm, 0)));
+        vm.SetResult(self(vm.MachineInstance())->Add(NewListItem(vm.MachineInstance(), objectArg(vm, 0))));
     });
     list->BindMethod("Insert", 2, false, [self, objectArg](VM& vm) {
-        self(vm.MachineInstance())->Insert(IndexArg(vm, 0), objectArg(vm, 1));
+        self(vm.MachineInstance())->Insert(IndexArg(vm, 0), NewListItem(vm.MachineInstance(), objectArg(vm, 1)));
     });
     list->BindMethod("Delete", 1, false, [self](VM& vm) { self(vm.MachineInstance())->Delete(IndexArg(vm, 0)); });
     list->BindMethod("Remove", 1, true, [self, objectArg](VM& vm) {
@@ -285,7 +292,7 @@ void BindList(TatClass* list) {
         "Items", 1,
         [self](TObject* o, const Variant* ix) { return VarFromObject(static_cast<TObject*>(self(o)->Items(Index(ix[0])))); },
         [self](TObject* o, const Variant* ix, const Variant& v) {
-            self(o)->SetItems(Index(ix[0]), ValueAsObject(v, TObject::StaticClass(), true));
+            self(o)->SetItems(Index(ix[0]), NewListItem(o, ValueAsObject(v, TObject::StaticClass(), true)));
         },
         true);
 }

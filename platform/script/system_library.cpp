@@ -34,7 +34,13 @@ bool ObjectIsA(TObject* obj, const std::string& className) {
 void InitSystemLibrary(TatLibrary& lib) {
     // The root class: scripts declare variables of it, make plain objects, and test and cast against it.
     TatClass* root = lib.BindClass("TObject", nullptr, TObject::StaticClass());
-    root->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(Create<TObject>())); });
+    // Reached through a class without a constructor of its own, it makes that class (its nearest runtime
+    // class), not a plain object the script did not name.
+    root->DefineConstructor("Create", 0, [](VM& vm) {
+        TClass cls = nullptr;
+        for (const TatClass* c = vm.MachineClass(); c && !cls; c = c->Ancestor()) cls = c->RtlClass();
+        vm.SetResult(VarFromObject(cls && cls != TObject::StaticClass() ? CreateInstance(cls) : Create<TObject>()));
+    });
     // The operators is and as; nil is no instance of any class, and casts to every class.
     Fn(lib, "is", 2, [](VM& vm) { vm.SetResult(ObjectIsA(VarToObject(vm.ArgValue(0)), Str(vm, 1))); });
     Fn(lib, "as", 2, [](VM& vm) {

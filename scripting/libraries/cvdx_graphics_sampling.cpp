@@ -111,12 +111,28 @@ void BindMaps(TatLibrary& lib) {
 
 template <class S>
 void BindSamplerMembers(TatClass* c) {
-    Method(c, "GetSampleInt", [](S* self, int32_t x, int32_t y) { return static_cast<int32_t>(self->GetSampleInt(x, y)); });
-    Method(c, "GetSampleFloat", [](S* self, float x, float y) { return static_cast<int32_t>(self->GetSampleFloat(x, y)); });
+    // The script may have freed a source since its PrepareSampling: each call takes them again first.
+    Method(c, "GetSampleInt", [](S* self, int32_t x, int32_t y) {
+        self->RetakeSources();
+        return static_cast<int32_t>(self->GetSampleInt(x, y));
+    });
+    Method(c, "GetSampleFloat", [](S* self, float x, float y) {
+        self->RetakeSources();
+        return static_cast<int32_t>(self->GetSampleFloat(x, y));
+    });
     Method(c, "PrepareSampling", [](S* self) { self->PrepareSampling(); });
-    Method(c, "FinalizeSampling", [](S* self) { self->FinalizeSampling(); });
-    Method(c, "HasBounds", [](S* self) { return self->HasBounds(); });
-    Method(c, "GetSampleBounds", [](S* self) { return self->GetSampleBounds(); });
+    Method(c, "FinalizeSampling", [](S* self) {
+        self->RetakeSources();
+        self->FinalizeSampling();
+    });
+    Method(c, "HasBounds", [](S* self) {
+        self->RetakeSources();
+        return self->HasBounds();
+    });
+    Method(c, "GetSampleBounds", [](S* self) {
+        self->RetakeSources();
+        return self->GetSampleBounds();
+    });
 }
 
 // The resampler frees its kernel: it gets a kernel of the same class with the script's kernel's settings.

@@ -7,6 +7,7 @@
 
 #include "rtl/lists.h"
 #include "rtl/object_link.h"
+#include "vector/scene/list_watch.h"
 #include "vector/scene/object.h"
 
 namespace zf {
@@ -49,8 +50,9 @@ private:
     TMouseButton FMouseButton = mbLeft;
 };
 
-// A plain list of hotspots; it owns none of them.
-class TvxHotspots : public TObjectList {
+// A plain list of hotspots; it owns none of them but watches each: a hotspot freed elsewhere leaves nil
+// in its place.
+class TvxHotspots : public TObjectList, public IListItemCheck {
     ZF_CLASS(TvxHotspots, TObjectList)
 public:
     TvxHotspots() : TObjectList(false) {}
@@ -58,6 +60,14 @@ public:
     // A checked cast: an item of another class raises EInvalidCast.
     TvxHotspot* Items(int Index) const;
     void SetItems(int Index, TvxHotspot* Value) { TObjectList::SetItems(Index, Value); }
+
+protected:
+    void Notify(void* Item, TListNotification Action) override { FWatch.Notify(Item, Action); }
+    // Only kit objects, which the list can watch.
+    void CheckNewItem(TObject* Item) const override { TvxListWatch::CheckNewItem(Item); }
+
+private:
+    TvxListWatch FWatch{this, [this](TvxObject* Gone) { ClearEntriesOf(this, Gone); }};
 };
 
 } // namespace zf

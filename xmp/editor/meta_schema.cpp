@@ -80,43 +80,54 @@ void TMetaSchemaItem::BeforeDestruction() {
     FreeAndNil(FOccurrences);
     if (FOwnsParam) FreeAndNil(FParam);
     FParam = nullptr;
+    FOverride = nullptr;
+}
+
+TMacroParam* TMetaSchemaItem::Param() const {
+    return FOwnsParam ? FParam : FOverride.Get();
+}
+
+TMacroParam* TMetaSchemaItem::MappedParam() const {
+    return FMappedParam.Get();
 }
 
 void TMetaSchemaItem::SetParam(TMacroParam* p) {
-    if (!FParam) return;
+    TMacroParam* param = Param();
+    if (!param) return;
     if (!p) {
-        FParam->Reset();
-        FParam->SetEditState(esNone);
+        param->Reset();
+        param->SetEditState(esNone);
         return;
     }
-    if (p->ParamType() == ptStructure) FParam->Reset();
-    FParam->AssignContent(p, false, true);
-    if (!FMappedParam) {
-        FParam->SetId(p->Id());
-        FParam->SetParamName(p->ParamName());
-        FParam->SetParamCommand(p->ParamCommand());
+    if (p->ParamType() == ptStructure) param->Reset();
+    param->AssignContent(p, false, true);
+    if (!MappedParam()) {
+        param->SetId(p->Id());
+        param->SetParamName(p->ParamName());
+        param->SetParamCommand(p->ParamCommand());
     }
 }
 
 void TMetaSchemaItem::SetMappedParam(TMacroParam* p) {
     FMappedParam = p;
-    if (!p || !FParam) return;
-    FParam->AssignEditDetails(p);
-    FParam->SetId(p->Id());
-    FParam->SetParamCommand(p->ParamCommand());
-    FParam->SetParamName(p->ParamName());
-    FParam->SetDescription(p->Description());
-    FParam->ArrayContent()->CopyItemsFrom(p->ArrayContent());
-    FParam->CustomParams()->CopyItemsFrom(p->CustomParams());
-    FParam->Qualifiers()->CopyItemsFrom(p->Qualifiers());
-    FParam->ValidValues()->CopyItemsFrom(p->ValidValues());
+    TMacroParam* param = Param();
+    if (!p || !param) return;
+    param->AssignEditDetails(p);
+    param->SetId(p->Id());
+    param->SetParamCommand(p->ParamCommand());
+    param->SetParamName(p->ParamName());
+    param->SetDescription(p->Description());
+    param->ArrayContent()->CopyItemsFrom(p->ArrayContent());
+    param->CustomParams()->CopyItemsFrom(p->CustomParams());
+    param->Qualifiers()->CopyItemsFrom(p->Qualifiers());
+    param->ValidValues()->CopyItemsFrom(p->ValidValues());
 }
 
 void TMetaSchemaItem::SetOverrideParam(TMacroParam* p) {
-    if (!p || p == FParam) return;
+    if (!p || p == Param()) return;
     if (FOwnsParam) FreeAndNil(FParam);
     FOwnsParam = false;
-    FParam = p;
+    FOverride = p;
 }
 
 TMetaSchemaItems::TMetaSchemaItems(TPersistent* owner, const std::string& name)

@@ -10,6 +10,7 @@
 
 #include "framework/xom_model.h"
 #include "rtl/lists.h"
+#include "rtl/object_link.h"
 #include "rtl/enum_info.h"
 
 namespace zf {
@@ -30,19 +31,21 @@ public:
 
     const std::string& MetaProperty() const { return FMetaProperty; }
     void SetMetaProperty(const std::string& value) { FMetaProperty = value; }
-    TMacroParam* Param() const { return FParam; }
+    // Its own parameter, or the one it was handed (OverrideParam) while that lives: nil once that is freed.
+    TMacroParam* Param() const;
     // Copies p's content and edit state (and, without a mapped parameter, its identity); none resets.
     void SetParam(TMacroParam* p);
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& value) { FCaption = value; }
     const std::string& Description() const { return FDescription; }
     void SetDescription(const std::string& value) { FDescription = value; }
-    TMacroParam* MappedParam() const { return FMappedParam; }
+    // Not owned: nil once its owner frees it.
+    TMacroParam* MappedParam() const;
     // Stores the catalogue entry and copies its definition into Param.
     void SetMappedParam(TMacroParam* p);
     // The reference alone, without the copy.
     void SetMappedParamQuietly(TMacroParam* p) { FMappedParam = p; }
-    // The item edits p from now on and no longer owns its parameter.
+    // The item edits p from now on and frees its own parameter; p stays its owner's, who may free it.
     void SetOverrideParam(TMacroParam* p);
     bool IsReadOnly() const { return FIsReadOnly; }
     void SetIsReadOnly(bool value) { FIsReadOnly = value; }
@@ -79,10 +82,11 @@ public:
 
 private:
     std::string FMetaProperty;
-    TMacroParam* FParam = nullptr;
+    TMacroParam* FParam = nullptr; // its own, while FOwnsParam
+    TObjectLink<TMacroParam> FOverride;
     std::string FCaption;
     std::string FDescription;
-    TMacroParam* FMappedParam = nullptr;
+    TObjectLink<TMacroParam> FMappedParam;
     bool FIsReadOnly = false;
     bool FControlledVocabulary = false;
     int32_t FPhotoCount = -1;

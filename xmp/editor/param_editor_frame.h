@@ -4,6 +4,7 @@
 // scripts create it by its class name.
 
 #include "platform/lcl/forms.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -15,13 +16,14 @@ public:
     explicit TMacroParamEditorFrame(TComponent* AOwner = nullptr);
     void AfterConstruction() override;
 
-    TMacroParam* Param() const { return FParam; }
+    // Not owned: nil once its owner frees it.
+    TMacroParam* Param() const;
     virtual void SetParam(TMacroParam* value);
     // Brings the frame up to date with its parameter; the base shows a hidden frame.
     virtual void RefreshContent();
 
 private:
-    TMacroParam* FParam = nullptr;
+    TObjectLink<TMacroParam> FParam;
 };
 
 // Lets scripts create the frame by its class name.

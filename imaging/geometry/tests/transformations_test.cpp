@@ -172,11 +172,15 @@ TEST_F(Transformations, FreedSamplersAndTransformationsAreForgotten) {
     s->PrepareSampling();
     s->GetSampleFloat(3, 4);
     EXPECT_FLOAT_EQ(recorder->LastX, 1);
+    // The samples read what the operation took; a caller that frees a source between its calls takes
+    // them again (as the script bindings do before each call).
     shift->Free();
     EXPECT_EQ(s->Transformation(), nullptr);
+    s->RetakeSources();
     EXPECT_THROW(s->GetSampleFloat(3, 4), ESamplerException);
     recorder->Free();
     EXPECT_EQ(s->Sampler(), nullptr);
+    s->RetakeSources();
     EXPECT_THROW(s->GetSampleInt(0, 0), ESamplerException);
     s.reset();
     EXPECT_EQ(regular->Sampler(), nullptr);

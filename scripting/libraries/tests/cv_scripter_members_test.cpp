@@ -131,6 +131,15 @@ end.)");
               std::string::npos);
 }
 
+// A class that binds no constructor of its own reaches the root's, which makes the class the script named.
+TEST_F(CvScripterMembers, TheRootsCreateMakesTheClassItIsCalledOn) {
+    for (const char* name : {"TvxAnimator", "TObject"}) {
+        auto lines = RunScriptLines(*FScripter, std::string("uses cvDXscene; var O: TObject;\nbegin O := ") + name +
+                                                    ".Create; WriteLn(O.ClassName); O.Free; end.");
+        EXPECT_EQ(lines, std::vector<std::string>{name});
+    }
+}
+
 TEST_F(CvScripterMembers, ACaptionsParseEventHandsItsTextToTheRoutineAsAValue) {
     std::vector<std::string> lines;
     FScripter->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };

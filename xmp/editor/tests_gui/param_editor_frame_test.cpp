@@ -1,5 +1,5 @@
-// The parameter editor frame: borderless and without a parameter when new, shown by a refresh when hidden,
-// and created by its class name once registered.
+// The parameter editor frame: borderless and without a parameter when new, watching the one it is given,
+// shown by a refresh when hidden, and created by its class name once registered.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,10 @@ TEST_F(ParamEditorFrame, NewRefreshedAndByName) {
     // The window manager sees no decorations asked for.
     EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(frame->Handle())));
     frame->Hide();
+
+    // The parameter is its owner's: freed, the frame has none.
+    param.reset();
+    EXPECT_EQ(frame->Param(), nullptr);
 
     RegisterParamEditorFrame();
     EXPECT_EQ(GetClass("tmacroparameditorframe"), TMacroParamEditorFrame::StaticClass());

@@ -108,6 +108,8 @@ void TMetaSchemaItem::SetParam(TMacroParam* p) {
     }
 }
 
+void TMetaSchemaItem::SetMappedParamQuietly(TMacroParam* p) { FMappedParam = p; }
+
 void TMetaSchemaItem::SetMappedParam(TMacroParam* p) {
     FMappedParam = p;
     TMacroParam* param = Param();

@@ -44,7 +44,7 @@ public:
     // Stores the catalogue entry and copies its definition into Param.
     void SetMappedParam(TMacroParam* p);
     // The reference alone, without the copy.
-    void SetMappedParamQuietly(TMacroParam* p) { FMappedParam = p; }
+    void SetMappedParamQuietly(TMacroParam* p);
     // The item edits p from now on and frees its own parameter; p stays its owner's, who may free it.
     void SetOverrideParam(TMacroParam* p);
     bool IsReadOnly() const { return FIsReadOnly; }

@@ -14,6 +14,7 @@
 #include "framework/thread_service.h"
 #include "script_lines.h"
 #include "platform/script/library.h"
+#include "platform/script/script_errors.h"
 #include "rtl/main_queue.h"
 #include "rtl/thread.h"
 #include "scripting/cv_scripter.h"

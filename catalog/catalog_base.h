@@ -7,6 +7,8 @@
 #include "rtl/set.h"
 #include "rtl/variant.h"
 
+#include <string_view>
+
 namespace zf {
 
 class TBaseCatalogItem : public TDBXOMObject {
@@ -53,6 +55,15 @@ public:
     void Blob(const char* column, std::string& field) const;
 
 private:
+    // The column's value as Value gives it, without a variant: varEmpty for a missing column, varNull
+    // without a current record; the bytes of a text or the word of a number.
+    struct TCell {
+        TVarType Type = varEmpty;
+        uint64_t Word = 0;
+        std::string_view Text;
+    };
+    TCell Cell(const char* column) const;
+
     TDBXOMDataSet* FDataSet;
 };
 

@@ -621,11 +621,24 @@ void TcvImageViewer::DrawIntoSelection(TPersistent* G) {
 
 // --- rendering ------------------------------------------------------------------------------------
 
+TRect TcvImageViewer::PictureArea(const TBitmap32& Dest, const TRect& R, const TRect& Clip, bool& Covers) const {
+    Covers = false;
+    const int w = FPicture->Width(), h = FPicture->Height();
+    const int sw = R.Right - R.Left, sh = R.Bottom - R.Top;
+    if (w == 0 || h == 0 || sw <= 0 || sh <= 0) return {0, 0, 0, 0};
+    const TRect vis = Intersect(Intersect(R, Clip), Dest.BoundsRect());
+    if (vis.Right <= vis.Left || vis.Bottom <= vis.Top) return {0, 0, 0, 0};
+    // The copy, nearest and bilinear paths set each shown pixel (alpha and all); the resampler's part can
+    // fall a pixel short of the edges.
+    Covers = (sw == w && sh == h) || FResizeQuality == rqSpeed || FResizeQuality == rqHigh;
+    return vis;
+}
+
 void TcvImageViewer::PaintPicture(TBitmap32* Dest, const TRect& R, const TRect& Clip) const {
     int w = FPicture->Width(), h = FPicture->Height();
     int sw = R.Right - R.Left, sh = R.Bottom - R.Top;
-    if (w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
-    TRect vis = Intersect(Intersect(R, Clip), Dest->BoundsRect());
+    bool covers;
+    const TRect vis = PictureArea(*Dest, R, Clip, covers);
     if (vis.Right <= vis.Left || vis.Bottom <= vis.Top) return;
     if (sw == w && sh == h) {
         CopyPixels(*FPicture, {vis.Left - R.Left, vis.Top - R.Top, vis.Right - R.Left, vis.Bottom - R.Top}, *Dest,
@@ -692,8 +705,20 @@ void TcvImageViewer::Render(TBitmap32* Dest) {
     } leave{FInPaint, wasInPaint};
     int cw = std::max(0, ClientWidth()), ch = std::max(0, ClientHeight());
     Dest->SetSize(cw, ch);
-    Dest->Clear(SetAlpha(FColor, 255));
     TRect v = GetViewportRect();
+    // The background only where the picture leaves it: a zoomed repaint would fill the area twice.
+    const TColor32 background = SetAlpha(FColor, 255);
+    bool covers;
+    const TRect shown = FRendering ? TRect{0, 0, 0, 0} : PictureArea(*Dest, GetBitmapRect(), v, covers);
+    if (FRendering || !covers || shown.Right <= shown.Left) {
+        Dest->Clear(background);
+    } else {
+        Dest->SetClipRect(Dest->BoundsRect());
+        Dest->FillRectS(0, 0, cw, shown.Top, background);
+        Dest->FillRectS(0, shown.Bottom, cw, ch, background);
+        Dest->FillRectS(0, shown.Top, shown.Left, shown.Bottom, background);
+        Dest->FillRectS(shown.Right, shown.Top, cw, shown.Bottom, background);
+    }
     PaintLayers(Dest, v);
     // Scroll bars: a light track with a darker thumb sized by the shown part.
     constexpr TColor32 track = 0xFFE4E4E4, thumb = 0xFF8C8C8C;

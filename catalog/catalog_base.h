@@ -1,13 +1,13 @@
 #pragma once
 // The roots every catalog record and list class shares, and the small enumerations of the items.
 
+#include <string_view>
+
 #include "data/sqlite/dbxom_class.h"
 #include "data/sqlite/dbxom_object.h"
 #include "data/sqlite/sqlite3_connection.h"
 #include "rtl/set.h"
 #include "rtl/variant.h"
-
-#include <string_view>
 
 namespace zf {
 

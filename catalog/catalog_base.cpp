@@ -1,6 +1,10 @@
 #include "catalog/catalog_base.h"
 
+#include <bit>
+
+#include "data/sqlite/db_field.h"
 #include "data/sqlite/dbxom_dataset.h"
+#include "data/sqlite/record_values.h"
 #include "rtl/memory_stream.h"
 
 namespace zf {
@@ -11,44 +15,85 @@ ZF_IMPLEMENT_CLASS(TBaseCatalogItems)
 bool TRowReader::Has(const char* column) const { return FDataSet->FieldExists(column); }
 
 Variant TRowReader::Value(const char* column) const {
-    if (!FDataSet->FieldExists(column)) return Variant();
-    return FDataSet->FieldValues(column);
+    // One look-up a column: the data set answers names asked in the same order row after row at once.
+    TField* field = FDataSet->FindField(column);
+    return field ? field->Value() : Variant();
 }
 
-void TRowReader::Text(const char* column, std::string& field, const std::string& nullValue) const {
-    const Variant v = Value(column);
+TRowReader::TCell TRowReader::Cell(const char* column) const {
+    TCell cell;
+    TField* field = FDataSet->FindField(column);
+    if (!field) return cell;
+    cell.Type = varNull;
+    if (const TRecordValues* values = field->CurrentValues()) {
+        const size_t at = static_cast<size_t>(field->Index());
+        cell.Type = values->Type(at);
+        cell.Text = values->Text(at);
+        values->Word(at, cell.Word);
+    }
+    return cell;
+}
+
+// Each reader takes its own type straight from the record and leaves any other to the variant's
+// conversions, as before.
+namespace {
+
+template <class T, class TConvert>
+void AssignValue(const Variant& v, T& field, const T& nullValue, TConvert convert) {
     if (VarIsEmpty(v)) return;
-    field = VarIsNull(v) ? nullValue : v.AsString();
+    field = VarIsNull(v) ? nullValue : convert(v);
+}
+
+int32_t Int32Of(uint64_t word) { return static_cast<int32_t>(static_cast<uint32_t>(word)); }
+
+} // namespace
+
+void TRowReader::Text(const char* column, std::string& field, const std::string& nullValue) const {
+    const TCell cell = Cell(column);
+    if (cell.Type == varString) field.assign(cell.Text);
+    else if (cell.Type == varNull) field = nullValue;
+    else if (cell.Type != varEmpty)
+        AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsString(); });
 }
 
 void TRowReader::Int(const char* column, int32_t& field, int32_t nullValue) const {
-    const Variant v = Value(column);
-    if (VarIsEmpty(v)) return;
-    field = VarIsNull(v) ? nullValue : v.AsInteger();
+    const TCell cell = Cell(column);
+    if (cell.Type == varInteger) field = Int32Of(cell.Word);
+    else if (cell.Type == varNull) field = nullValue;
+    else if (cell.Type != varEmpty)
+        AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsInteger(); });
 }
 
 void TRowReader::Int64(const char* column, int64_t& field, int64_t nullValue) const {
-    const Variant v = Value(column);
-    if (VarIsEmpty(v)) return;
-    field = VarIsNull(v) ? nullValue : v.AsInt64();
+    const TCell cell = Cell(column);
+    if (cell.Type == varInt64) field = static_cast<int64_t>(cell.Word);
+    else if (cell.Type == varInteger) field = Int32Of(cell.Word);
+    else if (cell.Type == varNull) field = nullValue;
+    else if (cell.Type != varEmpty)
+        AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsInt64(); });
 }
 
 void TRowReader::Float(const char* column, double& field, double nullValue) const {
-    const Variant v = Value(column);
-    if (VarIsEmpty(v)) return;
-    field = VarIsNull(v) ? nullValue : v.AsDouble();
+    const TCell cell = Cell(column);
+    if (cell.Type == varDouble) field = std::bit_cast<double>(cell.Word);
+    else if (cell.Type == varNull) field = nullValue;
+    else if (cell.Type != varEmpty)
+        AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsDouble(); });
 }
 
 void TRowReader::Flag(const char* column, bool& field) const {
-    const Variant v = Value(column);
-    if (VarIsEmpty(v)) return;
-    field = !VarIsNull(v) && v.AsInteger() == 1;
+    const TCell cell = Cell(column);
+    if (cell.Type == varInteger) field = Int32Of(cell.Word) == 1;
+    else if (cell.Type == varNull) field = false;
+    else if (cell.Type != varEmpty)
+        AssignValue(Value(column), field, false, [](const Variant& v) { return v.AsInteger() == 1; });
 }
 
 void TRowReader::Blob(const char* column, std::string& field) const {
-    if (!FDataSet->FieldExists(column)) return;
+    TField* blob = FDataSet->FindField(column);
+    if (!blob) return;
     TMemoryStream stream;
-    FDataSet->ReadBlobFieldToStream(FDataSet->FindField(column), &stream);
+    FDataSet->ReadBlobFieldToStream(blob, &stream);
     field.assign(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }
 

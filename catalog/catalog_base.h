@@ -1,6 +1,8 @@
 #pragma once
 // The roots every catalog record and list class shares, and the small enumerations of the items.
 
+#include <string_view>
+
 #include "data/sqlite/dbxom_class.h"
 #include "data/sqlite/dbxom_object.h"
 #include "data/sqlite/sqlite3_connection.h"
@@ -53,6 +55,15 @@ public:
     void Blob(const char* column, std::string& field) const;
 
 private:
+    // The column's value as Value gives it, without a variant: varEmpty for a missing column, varNull
+    // without a current record; the bytes of a text or the word of a number.
+    struct TCell {
+        TVarType Type = varEmpty;
+        uint64_t Word = 0;
+        std::string_view Text;
+    };
+    TCell Cell(const char* column) const;
+
     TDBXOMDataSet* FDataSet;
 };
 

@@ -74,8 +74,11 @@ public:
     // varInt64, dates as varDate, blobs as their bytes); raises EDatabaseError when it does not convert.
     Variant Converted(const Variant& value) const;
 
-private:
+    // The current record's values, when this field has one there (its own at Index()): readers of many
+    // rows take texts and numbers from them without a variant.
     const TRecordValues* CurrentValues() const;
+
+private:
 
     TBufDataSet* FDataSet;
     TSQLiteFieldDef FDef;

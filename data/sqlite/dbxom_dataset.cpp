@@ -27,7 +27,7 @@ ZF_IMPLEMENT_CLASS(TDBXOMDataSets)
 namespace {
 
 std::atomic<uint8_t> GDataBufferType{0};
-constexpr size_t RecentFieldCount = 32;
+constexpr size_t RecentFieldCount = 64;
 std::mutex GObserverLock;
 TSwapFileObserver GSwapFileObserver;
 
@@ -290,7 +290,7 @@ TField* TDBXOMDataSet::FindField(const std::string& name) {
 
 TField* TDBXOMDataSet::FindFieldAmongAll(const std::string& name) {
     const size_t recentCount = FRecentFields.size();
-    // Names answered before were found in the index, which therefore exists.
+    // Names answered before were looked up in the index, which therefore exists.
     for (size_t i = 0, at = FRecentNext; i < recentCount; ++i, ++at) {
         if (at >= recentCount) at = 0;
         if (SameFieldName(FRecentFields[at].first, name)) {
@@ -304,15 +304,14 @@ TField* TDBXOMDataSet::FindFieldAmongAll(const std::string& name) {
             FFieldIndex->AddObject(field->FieldName(), field);
         }
     int index = FFieldIndex->IndexOf(name);
-    if (index >= 0) {
-        auto* field = static_cast<TField*>(FFieldIndex->Objects(index));
-        if (recentCount < RecentFieldCount) {
-            FRecentFields.emplace_back(name, field);
-            FRecentNext = recentCount + 1;
-        }
-        return field;
+    TField* field = index >= 0 ? static_cast<TField*>(FFieldIndex->Objects(index)) : FDataSet->FindField(name);
+    // A name the open set lacks is remembered too: a fill asks whether each row has a column of another
+    // view (a row's "DateCreated") as often as it asks for its own.
+    if ((field || (FDataSet->Active() && FDataSet->FieldCount() > 0)) && recentCount < RecentFieldCount) {
+        FRecentFields.emplace_back(name, field);
+        FRecentNext = recentCount + 1;
     }
-    return FDataSet->FindField(name);
+    return field;
 }
 
 bool TDBXOMDataSet::FieldExists(const std::string& name) {

@@ -87,7 +87,8 @@ private:
     std::string FCustomDataSort;
     Owned<TDBXOMHashStringList> FFieldIndex;
     // The index's answers for the names last asked, exactly as asked: filling a row asks the same few
-    // names again and again, and the index folds the case of each name before it hashes it.
+    // names again and again, and the index folds the case of each name before it hashes it. Nil for a name
+    // the open set lacks.
     std::vector<std::pair<std::string, TField*>> FRecentFields;
     // Each row asks in the same order: the entry after the last one found is tried first.
     size_t FRecentNext = 0;

@@ -8,6 +8,7 @@
 #include "helpers/number_ranges.h"
 #include "layout/bitmap/layout_graphic.h"
 #include "layout/graphics/painted_controls.h"
+#include "layout/view/bilinear_rows.h"
 #include "layout/view/gauge_layer.h"
 #include "layout/view/selection_layers.h"
 #include "layout/view/transform_layer.h"
@@ -620,11 +621,24 @@ void TcvImageViewer::DrawIntoSelection(TPersistent* G) {
 
 // --- rendering ------------------------------------------------------------------------------------
 
+TRect TcvImageViewer::PictureArea(const TBitmap32& Dest, const TRect& R, const TRect& Clip, bool& Covers) const {
+    Covers = false;
+    const int w = FPicture->Width(), h = FPicture->Height();
+    const int sw = R.Right - R.Left, sh = R.Bottom - R.Top;
+    if (w == 0 || h == 0 || sw <= 0 || sh <= 0) return {0, 0, 0, 0};
+    const TRect vis = Intersect(Intersect(R, Clip), Dest.BoundsRect());
+    if (vis.Right <= vis.Left || vis.Bottom <= vis.Top) return {0, 0, 0, 0};
+    // The copy, nearest and bilinear paths set each shown pixel (alpha and all); the resampler's part can
+    // fall a pixel short of the edges.
+    Covers = (sw == w && sh == h) || FResizeQuality == rqSpeed || FResizeQuality == rqHigh;
+    return vis;
+}
+
 void TcvImageViewer::PaintPicture(TBitmap32* Dest, const TRect& R, const TRect& Clip) const {
     int w = FPicture->Width(), h = FPicture->Height();
     int sw = R.Right - R.Left, sh = R.Bottom - R.Top;
-    if (w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
-    TRect vis = Intersect(Intersect(R, Clip), Dest->BoundsRect());
+    bool covers;
+    const TRect vis = PictureArea(*Dest, R, Clip, covers);
     if (vis.Right <= vis.Left || vis.Bottom <= vis.Top) return;
     if (sw == w && sh == h) {
         CopyPixels(*FPicture, {vis.Left - R.Left, vis.Top - R.Top, vis.Right - R.Left, vis.Bottom - R.Top}, *Dest,
@@ -643,50 +657,11 @@ void TcvImageViewer::PaintPicture(TBitmap32* Dest, const TRect& R, const TRect& 
         return;
     }
     if (FResizeQuality == rqHigh) {
-        // Bilinear: each shown pixel from the four picture pixels around its centre, weighted by alpha, in
-        // fixed point (weights of 1/256).
-        auto taps = [](int dstPos, int origin, int src, int shown, int& i0, int& i1, int& wt) {
-            double at = (dstPos - origin + 0.5) * double(src) / shown - 0.5;
-            int f = int(std::floor(at));
-            wt = std::clamp(int((at - f) * 256), 0, 256);
-            i0 = std::clamp(f, 0, src - 1);
-            i1 = std::clamp(f + 1, 0, src - 1);
-        };
-        size_t cols = size_t(vis.Right - vis.Left);
-        std::vector<int> x0(cols), x1(cols), wx(cols);
-        for (size_t i = 0; i < cols; ++i) taps(vis.Left + int(i), R.Left, w, sw, x0[i], x1[i], wx[i]);
+        const view::TBilinearColumns columns(vis.Left, vis.Right - vis.Left, R.Left, w, sw);
         for (int y = vis.Top; y < vis.Bottom; ++y) {
             int y0, y1, wy;
-            taps(y, R.Top, h, sh, y0, y1, wy);
-            const TColor32 *r0 = FPicture->ScanLine(y0), *r1 = FPicture->ScanLine(y1);
-            TColor32* dst = Dest->ScanLine(y) + vis.Left;
-            for (size_t i = 0; i < cols; ++i) {
-                const TColor32 p[4] = {r0[x0[i]], r0[x1[i]], r1[x0[i]], r1[x1[i]]};
-                const int64_t k[4] = {int64_t(256 - wx[i]) * (256 - wy), int64_t(wx[i]) * (256 - wy),
-                                      int64_t(256 - wx[i]) * wy, int64_t(wx[i]) * wy};
-                if ((p[0] & p[1] & p[2] & p[3]) >= 0xFF000000u) {
-                    // Opaque: the weights alone, which sum to 65536.
-                    uint32_t cr = 32768, cg = 32768, cb = 32768;
-                    for (int j = 0; j < 4; ++j) {
-                        cr += uint32_t(k[j]) * RedComponent(p[j]);
-                        cg += uint32_t(k[j]) * GreenComponent(p[j]);
-                        cb += uint32_t(k[j]) * BlueComponent(p[j]);
-                    }
-                    dst[i] = Color32(int(cr >> 16), int(cg >> 16), int(cb >> 16));
-                    continue;
-                }
-                int64_t a = 0, cr = 0, cg = 0, cb = 0;
-                for (int j = 0; j < 4; ++j) {
-                    int64_t ka = k[j] * AlphaComponent(p[j]);
-                    a += ka;
-                    cr += ka * RedComponent(p[j]);
-                    cg += ka * GreenComponent(p[j]);
-                    cb += ka * BlueComponent(p[j]);
-                }
-                dst[i] = a == 0 ? 0
-                                : Color32(int((cr + a / 2) / a), int((cg + a / 2) / a), int((cb + a / 2) / a),
-                                          int((a + 32768) >> 16));
-            }
+            view::BilinearTaps(y, R.Top, h, sh, y0, y1, wy);
+            view::BilinearRow(FPicture->ScanLine(y0), FPicture->ScanLine(y1), columns, wy, Dest->ScanLine(y) + vis.Left);
         }
         return;
     }
@@ -730,8 +705,20 @@ void TcvImageViewer::Render(TBitmap32* Dest) {
     } leave{FInPaint, wasInPaint};
     int cw = std::max(0, ClientWidth()), ch = std::max(0, ClientHeight());
     Dest->SetSize(cw, ch);
-    Dest->Clear(SetAlpha(FColor, 255));
     TRect v = GetViewportRect();
+    // The background only where the picture leaves it: a zoomed repaint would fill the area twice.
+    const TColor32 background = SetAlpha(FColor, 255);
+    bool covers;
+    const TRect shown = FRendering ? TRect{0, 0, 0, 0} : PictureArea(*Dest, GetBitmapRect(), v, covers);
+    if (FRendering || !covers || shown.Right <= shown.Left) {
+        Dest->Clear(background);
+    } else {
+        Dest->SetClipRect(Dest->BoundsRect());
+        Dest->FillRectS(0, 0, cw, shown.Top, background);
+        Dest->FillRectS(0, shown.Bottom, cw, ch, background);
+        Dest->FillRectS(0, shown.Top, shown.Left, shown.Bottom, background);
+        Dest->FillRectS(shown.Right, shown.Top, cw, shown.Bottom, background);
+    }
     PaintLayers(Dest, v);
     // Scroll bars: a light track with a darker thumb sized by the shown part.
     constexpr TColor32 track = 0xFFE4E4E4, thumb = 0xFF8C8C8C;

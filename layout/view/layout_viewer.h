@@ -230,6 +230,9 @@ protected:
     // Paints the picture and every visible layer into Dest with the picture's rectangle R (control space).
     void PaintLayers(TBitmap32* Dest, const TRect& ViewRect);
     void PaintPicture(TBitmap32* Dest, const TRect& R, const TRect& Clip) const;
+    // The part of Dest the picture shows within Clip when it is painted at R (empty when it shows none), and
+    // whether its paint writes every pixel of that part.
+    TRect PictureArea(const TBitmap32& Dest, const TRect& R, const TRect& Clip, bool& Covers) const;
     void ClampScroll();
     // The thumb of a scroll bar (start and length along it); false when there is nothing to scroll.
     bool ThumbOf(bool Vertical, int& Pos, int& Len) const;

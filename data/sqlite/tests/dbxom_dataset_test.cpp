@@ -343,6 +343,10 @@ TEST_F(DBXOMDataSetTest, FieldsAreFoundByNameInAnyOrder) {
     EXPECT_EQ(rows->FindField("title"), nullptr);
     EXPECT_EQ(rows->FindField("score"), rows->DataSet()->Fields(0));
     EXPECT_EQ(rows->FindField("id"), rows->DataSet()->Fields(1));
+    // A name the last fields lacked is found once new fields have it.
+    auto again = Query("select title, id from photo");
+    rows->CopyFrom(again.get());
+    EXPECT_EQ(rows->FindField("title"), rows->DataSet()->Fields(0));
 }
 
 TEST_F(DBXOMDataSetTest, AFailedCopyLeavesNoSwapFileAndClosesTheQuery) {

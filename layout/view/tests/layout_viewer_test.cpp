@@ -271,6 +271,30 @@ TEST(ViewerRender, ScrollBarsFollowTheThumbDrag) {
 namespace zf {
 namespace {
 
+// A repaint into the buffer of the last one, after the picture shrank within the view: each pixel as a
+// repaint into a fresh buffer gives it, for every quality, the background where the picture no longer is.
+TEST(ViewerRender, ARepaintIntoTheLastBufferEqualsAFreshOne) {
+    auto v = MakeViewer(216, 166, 60, 40);
+    v->SetColor(0xFF204060);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) v->Picture()->SetPixel(x, y, Color32(x * 4, y * 6, 90, (x + y) % 3 ? 255 : 100));
+    for (TZoomResizeQuality quality : {rqSpeed, rqAverage, rqHigh, rqBest}) {
+        v->SetResizeQuality(quality);
+        TBitmap32 reused;
+        for (int zoom : {400, 150, 100, 37}) {
+            v->SetZoomPercent(zoom);
+            v->Render(&reused);
+            TBitmap32 fresh;
+            v->Render(&fresh);
+            for (int y = 0; y < fresh.Height(); ++y)
+                for (int x = 0; x < fresh.Width(); ++x)
+                    ASSERT_EQ(reused.Pixel(x, y), fresh.Pixel(x, y))
+                        << "quality " << int(quality) << " zoom " << zoom << " at " << x << ", " << y;
+        }
+        EXPECT_EQ(reused.Pixel(1, 1), 0xFF204060u) << "the background beside the small picture";
+    }
+}
+
 TEST(ViewerRender, BilinearQualityInterpolatesAndTransparentPixelsLendNoColour) {
     auto v = MakeViewer(116, 116, 2, 1);
     v->Picture()->SetPixel(0, 0, 0xFF000000);

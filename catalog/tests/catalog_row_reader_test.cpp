@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "catalog/catalog_base.h"
+#include "data/sqlite/dbxom_dataset.h"
+#include "data/sqlite/tests/dbxom_list_fixture.h"
+
+namespace zf {
+namespace {
+
+// Each reader over every kind of stored value: its own type, NULL, a missing column, a value of another
+// type that converts, and a row read again after the fill has learnt the columns.
+TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingColumns) {
+    testkit::TDBXOMFixture db(0);
+    db.FConn.ExecSQL("create table cell (t text, i integer, big integer, r double, n text, it text, ti integer)");
+    db.FConn.ExecSQL("insert into cell values ('tall', 7, 5000000000, 2.5, null, '12', 1)");
+    db.FConn.ExecSQL("insert into cell values ('', -1, 3, -0.25, 'x', '0', 0)");
+    auto query = db.Query("select * from cell order by i desc");
+    auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+    rows->CopyFrom(query.get());
+    const TRowReader row(rows.get());
+    ASSERT_TRUE(rows->DataSet()->Active());
+    rows->DataSet()->First();
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string text = "kept", nul = "kept", missing = "kept", number = "kept";
+        row.Text("t", text);
+        row.Text("n", nul, "instead");
+        row.Text("absent", missing);
+        row.Text("i", number);
+        EXPECT_EQ(text, "tall");
+        EXPECT_EQ(nul, "instead");
+        EXPECT_EQ(missing, "kept");
+        EXPECT_EQ(number, "7");
+        int32_t i = 0, fromText = 0, nulInt = 0, missingInt = 41;
+        row.Int("i", i);
+        row.Int("it", fromText);
+        row.Int("n", nulInt, 9);
+        row.Int("absent", missingInt);
+        EXPECT_EQ(i, 7);
+        EXPECT_EQ(fromText, 12);
+        EXPECT_EQ(nulInt, 9);
+        EXPECT_EQ(missingInt, 41);
+        int64_t big = 0, small = 0;
+        row.Int64("big", big);
+        row.Int64("i", small);
+        EXPECT_EQ(big, 5000000000);
+        EXPECT_EQ(small, 7);
+        double r = 0, fromInt = 0, nulFloat = 0;
+        row.Float("r", r);
+        row.Float("i", fromInt);
+        row.Float("n", nulFloat, 90);
+        EXPECT_EQ(r, 2.5);
+        EXPECT_EQ(fromInt, 7.0);
+        EXPECT_EQ(nulFloat, 90.0);
+        bool flag = false, nulFlag = true, missingFlag = true;
+        row.Flag("ti", flag);
+        row.Flag("n", nulFlag);
+        row.Flag("absent", missingFlag);
+        EXPECT_TRUE(flag);
+        EXPECT_FALSE(nulFlag);
+        EXPECT_TRUE(missingFlag);
+        EXPECT_FALSE(row.Has("absent"));
+        EXPECT_TRUE(row.Has("T"));
+    }
+    // The next row: the texts and numbers are its own, not the last row's.
+    rows->DataSet()->Next();
+    std::string text = "kept", n;
+    int32_t i = 0;
+    double r = 0;
+    bool flag = true;
+    row.Text("t", text);
+    row.Text("n", n);
+    row.Int("i", i);
+    row.Float("r", r);
+    row.Flag("ti", flag);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(n, "x");
+    EXPECT_EQ(i, -1);
+    EXPECT_EQ(r, -0.25);
+    EXPECT_FALSE(flag);
+}
+
+} // namespace
+} // namespace zf

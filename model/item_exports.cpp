@@ -209,6 +209,8 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     }
 
     // The copy works on a picture of its own: the item's picture stays as it is.
+    // A picture that did not decode (its crossed stand-in) makes no copy.
+    if (!FGraphic->IsEmpty() && !PictureLoaded()) return {};
     auto work = MakeOwned<TImageItem>();
     work->Assign(this);
     if (!FGraphic->IsEmpty()) {
@@ -222,7 +224,7 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
                     error);
     }
     TvxBitmap32Gr* picture = work->Graphic();
-    if (picture->IsEmpty()) return {};
+    if (!work->PictureLoaded()) return {};
 
     auto sized = MakeOwned<TResizeSettings>(nullptr);
     if (settings) sized->Assign(settings);

@@ -160,7 +160,7 @@ Owned<TImageItem> LoadUpright(TImageItem* Item) {
     scratch->Assign(Item);
     std::string error;
     scratch->_Load(false, false, true, -1, true, error);
-    if (scratch->Graphic()->IsEmpty())
+    if (!scratch->PictureLoaded())
         throw Exception(error.empty() ? "Cannot read " + Item->FileName() : error);
     auto recipe = MakeOwned<TRecipe>();
     if (Item->LoadRecipe(recipe.get())) scratch->ApplyRecipe(recipe.get(), false);

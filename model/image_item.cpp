@@ -594,12 +594,12 @@ bool RawHalfMeetsWish(const std::string& fileName, bool scaled, int maxSize) {
 
 void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe,
                        std::string& errorText) {
-    (void)applyRecipe;
     errorText.clear();
     const bool askedScaled = scaled;
     scaled = scaled || maxSize >= 1;
     const bool loaded = MediumLoaded();
-    if (FGraphic->IsEmpty()) {
+    const bool decodeHere = FGraphic->IsEmpty();
+    if (decodeHere) {
         FPixelsUpright = false;
         FPlaceholderText.clear();
     }
@@ -654,6 +654,9 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
     if (!IsJpeg() && !FGraphic->IsEmpty() && loaded && !PreviewMode && !TravelMode && FPlaceholderText.empty() &&
         (FImageSize.empty() || FImageSize == "0x0"))
         FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
+    // Only pixels decoded here take the recipe: a picture already held has had its turn, and a crossed
+    // stand-in is no picture to edit.
+    if (applyRecipe && decodeHere && PictureLoaded()) ApplyRecipeFrom(this, "");
 }
 
 bool TImageItem::PictureLoaded() const { return !FGraphic->IsEmpty() && FPlaceholderText.empty(); }

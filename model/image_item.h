@@ -137,7 +137,8 @@ public:
     // maxSize, a RAW file converts at half size only where that still meets the wish (fast: its previews
     // first). A file that does not decode leaves a crossed picture that tells why (PlaceholderText). The
     // picture takes the file's resolution and, with autoRotate and the options' auto-rotation on, stands
-    // upright by its stored orientation. Recipes are not applied.
+    // upright by its stored orientation. With applyRecipe, pixels decoded here get the item's own recipe
+    // (ApplyRecipeFrom with the item itself); a picture already held and the crossed picture get none.
     void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
     void Load(bool scaled, bool fast, bool applyRecipe);
     // While Graphic holds the crossed picture a failed decode left: why it failed; empty otherwise. Such a
@@ -158,7 +159,8 @@ public:
     bool ApplyCOS();
     // Applies recipe (a TRecipe) to the picture through the recipe layer (model/raw_edits.h).
     void ApplyRecipe(TObject* recipe, bool flag);
-    // Fills recipe with the item's own recipe; the picture object keeps none and answers false.
+    // Fills recipe with the item's own recipe. The picture object keeps none: it answers false, except that a
+    // working copy (one with an OriginItem) answers with the recipe of the picture it stands for.
     virtual bool LoadRecipe(TObject* recipe);
     // source's recipe (this item's for nullptr), without the steps named in the comma text exclude, applied
     // to this picture; false when there is none or it fails.
@@ -398,6 +400,8 @@ public:
     // A number the caller keeps with the item.
     int32_t Tag() const { return FTag; }
     void SetTag(int32_t value) { FTag = value; }
+    // The picture a working copy stands for (not owned; it outlives the copy): its name in save masks and
+    // its recipe (LoadRecipe).
     TImageItem* OriginItem() const { return FOriginItem; }
     void SetOriginItem(TImageItem* value) { FOriginItem = value; }
     // A caller's object carried with the item (lists of file names take it along); not owned.

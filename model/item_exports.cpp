@@ -213,6 +213,7 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     if (!FGraphic->IsEmpty() && !PictureLoaded()) return {};
     auto work = MakeOwned<TImageItem>();
     work->Assign(this);
+    work->SetOriginItem(this);  // a load below takes this picture's recipe
     if (!FGraphic->IsEmpty()) {
         work->Graphic()->SetBitmap(CreateBitmap32(FGraphic->Bitmap()->ClassType()));
         work->Graphic()->Bitmap()->Assign(FGraphic->Bitmap());

@@ -50,9 +50,8 @@ void TImageItem::ApplyRecipe(TObject* recipe, bool flag) {
 }
 
 bool TImageItem::LoadRecipe(TObject* recipe) {
-    // The picture object keeps no recipe of its own.
-    (void)recipe;
-    return false;
+    // The picture object keeps no recipe of its own; a working copy has that of the picture it stands for.
+    return FOriginItem && FOriginItem != this && FOriginItem->LoadRecipe(recipe);
 }
 
 bool TImageItem::ApplyRecipeFrom(TImageItem* source, const std::string& exclude) {

@@ -113,6 +113,7 @@ void RebuildExifThumb(TImageItem* image) {
     try {
         auto small = MakeOwned<TImageItem>();
         small->SetFileName(image->FileName());
+        small->SetOriginItem(image);  // with the picture's recipe
         std::string error;
         small->_Load(true, true, false, 160, true, error);
         if (small->PictureLoaded()) {

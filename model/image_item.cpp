@@ -655,8 +655,8 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
         (FImageSize.empty() || FImageSize == "0x0"))
         FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
     // Only pixels decoded here take the recipe: a picture already held has had its turn, and a crossed
-    // stand-in is no picture to edit.
-    if (applyRecipe && decodeHere && PictureLoaded()) ApplyRecipeFrom(this, "");
+    // stand-in is no picture to edit. A working copy's is that of the picture it stands for.
+    if (applyRecipe && decodeHere && PictureLoaded()) ApplyRecipeFrom(FOriginItem, "");
 }
 
 bool TImageItem::PictureLoaded() const { return !FGraphic->IsEmpty() && FPlaceholderText.empty(); }

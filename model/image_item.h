@@ -138,7 +138,8 @@ public:
     // first). A file that does not decode leaves a crossed picture that tells why (PlaceholderText). The
     // picture takes the file's resolution and, with autoRotate and the options' auto-rotation on, stands
     // upright by its stored orientation. With applyRecipe, pixels decoded here get the item's own recipe
-    // (ApplyRecipeFrom with the item itself); a picture already held and the crossed picture get none.
+    // (ApplyRecipeFrom with the item itself, or for a working copy with its OriginItem); a picture already
+    // held and the crossed picture get none.
     void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
     void Load(bool scaled, bool fast, bool applyRecipe);
     // While Graphic holds the crossed picture a failed decode left: why it failed; empty otherwise. Such a
@@ -159,8 +160,7 @@ public:
     bool ApplyCOS();
     // Applies recipe (a TRecipe) to the picture through the recipe layer (model/raw_edits.h).
     void ApplyRecipe(TObject* recipe, bool flag);
-    // Fills recipe with the item's own recipe. The picture object keeps none: it answers false, except that a
-    // working copy (one with an OriginItem) answers with the recipe of the picture it stands for.
+    // Fills recipe with the item's own recipe; the picture object keeps none and answers false.
     virtual bool LoadRecipe(TObject* recipe);
     // source's recipe (this item's for nullptr), without the steps named in the comma text exclude, applied
     // to this picture; false when there is none or it fails.
@@ -401,7 +401,8 @@ public:
     int32_t Tag() const { return FTag; }
     void SetTag(int32_t value) { FTag = value; }
     // The picture a working copy stands for (not owned; it outlives the copy): its name in save masks and
-    // its recipe (LoadRecipe).
+    // the recipe the copy's load applies. Only the load asks it: steps that flatten the recipe on the copy
+    // find none, so that no picture gets its recipe twice.
     TImageItem* OriginItem() const { return FOriginItem; }
     void SetOriginItem(TImageItem* value) { FOriginItem = value; }
     // A caller's object carried with the item (lists of file names take it along); not owned.

@@ -50,8 +50,9 @@ void TImageItem::ApplyRecipe(TObject* recipe, bool flag) {
 }
 
 bool TImageItem::LoadRecipe(TObject* recipe) {
-    // The picture object keeps no recipe of its own; a working copy has that of the picture it stands for.
-    return FOriginItem && FOriginItem != this && FOriginItem->LoadRecipe(recipe);
+    // The picture object keeps no recipe of its own.
+    (void)recipe;
+    return false;
 }
 
 bool TImageItem::ApplyRecipeFrom(TImageItem* source, const std::string& exclude) {

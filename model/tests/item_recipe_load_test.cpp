@@ -126,15 +126,17 @@ TEST_F(ItemRecipeLoadTest, AStandInGetsNoRecipe) {
 
 TEST_F(ItemRecipeLoadTest, AWorkingCopyTakesTheRecipeOfThePictureItStandsFor) {
     auto picture = Picture(File);
-    auto copy = MakeOwned<TImageItem>();
-    copy->Assign(picture.get());
-    auto recipe = MakeOwned<TObject>();
-    EXPECT_FALSE(copy->LoadRecipe(recipe.get()));
-    copy->SetOriginItem(picture.get());
-    EXPECT_TRUE(copy->LoadRecipe(recipe.get()));
-    copy->Load(false, false, true);
-    EXPECT_EQ(Applied, 1);
-    EXPECT_TRUE(Near(Middle(copy.get()), 55, 215, 215));
+    for (bool standsFor : {false, true}) {
+        Applied = 0;
+        auto copy = MakeOwned<TImageItem>();
+        copy->Assign(picture.get());
+        if (standsFor) copy->SetOriginItem(picture.get());
+        copy->Load(false, false, true);
+        EXPECT_EQ(Applied, standsFor ? 1 : 0);
+        // The copy has no recipe of its own for a step that would flatten one on it.
+        auto recipe = MakeOwned<TObject>();
+        EXPECT_FALSE(copy->LoadRecipe(recipe.get()));
+    }
 
     // The export's copy loads the picture with its recipe once, and the written file shows it.
     Applied = 0;

@@ -75,6 +75,7 @@ void TfrmZuffalo::LoadImage(const std::string& FileName) {
             item->UpdateFileInfoBase();
             std::string errorText;
             item->_Load(true, true, true, -1, false, errorText);
+            if (!item->PlaceholderText().empty()) throw Exception(item->PlaceholderText());
             if (!errorText.empty()) throw Exception(errorText);
             if (!item->Graphic()->HasBitmap() || item->Graphic()->Bitmap()->IsEmpty())
                 throw Exception(Format(TranslateText("%s is not a supported image format."), {ExtensionOf(FileName)}));

@@ -23,8 +23,11 @@
 #include "helpers/guids.h"
 #include "helpers/hashes.h"
 #include "helpers/number_ranges.h"
+#include "helpers/stream_search.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/jpeg_bitmap.h"
+#include "imaging/formats/psd_bitmap.h"
+#include "imaging/formats/psp_bitmap.h"
 #include "imaging/formats/raw_bitmap.h"
 #include "framework/translation.h"
 #include "framework/wide_file_stream.h"
@@ -46,6 +49,7 @@
 #include "platform/desktop/portable_device.h"
 #include "rtl/int_text.h"
 #include "rtl/file_stream.h"
+#include "rtl/format.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -567,82 +571,133 @@ bool TImageItem::_CanUpdateExif() const {
 
 namespace {
 
-// The largest reduction 1/2^n (n up to 3) that keeps the JPEG's larger side at least maxSize.
+// The JPEG decoder's reduction for a wanted larger side (no wish: full size).
 uint8_t JpegScaleFor(const std::string& fileName, int maxSize) {
     int32_t width = 0, height = 0;
-    try {
-        auto tif = MakeOwned<TTif>();
-        auto stream = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
-        tif->JpegDynamicDimensionsFromStream(stream.get(), width, height);
-    } catch (const Exception&) {
-        return 0;
-    }
-    const int larger = std::max(width, height);
-    uint8_t scale = 0;
-    while (scale < 3 && (larger >> (scale + 1)) >= maxSize) ++scale;
-    return scale;
+    auto tif = MakeOwned<TTif>();
+    auto stream = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+    tif->JpegDynamicDimensionsFromStream(stream.get(), width, height);
+    return static_cast<uint8_t>(FindJpegScale(maxSize >= 1 ? maxSize : -1, width, height));
+}
+
+// Whether a half-size conversion of the RAW file still gives what the caller wishes: a caller that takes a
+// reduced picture and names no size, or a size that half the RAW's longer side still reaches. A full-size
+// wish, or a RAW whose size cannot be read, gets every pixel.
+bool RawHalfMeetsWish(const std::string& fileName, bool scaled, int maxSize) {
+    if (maxSize < 1) return scaled;
+    int width = 0, height = 0;
+    if (!RawPictureSize(fileName, width, height)) return false;
+    return std::max(width, height) / 2 >= maxSize;
 }
 
 } // namespace
 
 void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe,
                        std::string& errorText) {
-    (void)scaled;
-    (void)applyRecipe;
     errorText.clear();
+    const bool askedScaled = scaled;
+    scaled = scaled || maxSize >= 1;
     const bool loaded = MediumLoaded();
+    const bool decodeHere = FGraphic->IsEmpty();
+    if (decodeHere) {
+        FPixelsUpright = false;
+        FPlaceholderText.clear();
+    }
     if (FGraphic->IsEmpty() && loaded && FMediumType == mtMTP) {
         // The picture comes as the device holds it: its file there has no volume and no metadata to read.
-        FPixelsUpright = false;
         LoadDeviceCopy(errorText);
     } else if (FGraphic->IsEmpty()) {
-        FPixelsUpright = false;
         // Previews that other programs keep beside a picture stand in for it.
-        std::string source = FFileName;
-        std::string classFor = FFileName;
-        const std::string preview = FFileName + ".preview";
+        std::string preview = FFileName + ".preview";
         const std::string ninjaPreview = FileNamePath() + "_PhotoNinja/" + WideChangeFileExt(FileNameOnly(), "") + "_" +
                                          FileNameExtensionOnly() + ".preview";
-        if (!loaded || SameExtension(FFileName, ".thm")) {
-            classFor = "*.jpg";
-        } else if (WideFileExists(preview)) {
-            source = preview;
-            classFor = "*.jpg";
-        } else if (WideFileExists(ninjaPreview)) {
-            source = ninjaPreview;
-            classFor = "*.jpg";
-        }
-        try {
-            Owned<TvxBitmap32> bitmap(NewVxBitmap(classFor));
-            if (auto* nonImage = dynamic_cast<TvxNONBitmap*>(bitmap.get())) nonImage->SetMaxSize(maxSize);
-            // A size limit lets a JPEG decode at the smallest reduction that still covers it.
-            if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(bitmap.get()); jpeg && maxSize > 0 && loaded)
-                jpeg->SetScale(JpegScaleFor(source, maxSize));
-            if (loaded) {
-                for (int attempt = 0; attempt < 3; ++attempt) {
-                    try {
-                        bitmap->LoadFromFile(source);
-                        errorText.clear();
-                        break;
-                    } catch (const Exception& e) {
-                        errorText = e.Message();
-                    }
+        if (!loaded || !WideFileExists(preview)) preview = loaded && WideFileExists(ninjaPreview) ? ninjaPreview : "";
+        if (!preview.empty()) {
+            LoadPreviewFile(preview, errorText);
+        } else {
+            try {
+                if (!loaded || SameExtension(FFileName, ".thm")) {
+                    NewGraphic("*.jpg");
+                } else if (IsRaw()) {
+                    FGraphic->SetBitmapClass(TvxRAWBitmap::StaticClass());
+                    FGraphic->SetBitmap(new TvxRAWBitmap());
+                } else {
+                    NewGraphic(FFileName);
                 }
+                TvxBitmap32* bitmap = FGraphic->Bitmap();
+                if (auto* nonImage = dynamic_cast<TvxNONBitmap*>(bitmap)) nonImage->SetMaxSize(maxSize);
+                if (auto* raw = dynamic_cast<TvxRAWBitmap*>(bitmap); raw && loaded) {
+                    const bool half = RawHalfMeetsWish(FFileName, askedScaled, maxSize);
+                    raw->SetHalfSize(half);
+                    if (scaled) raw->SetPreviewSize(maxSize);
+                    // A quick load converts at half size too: a size wish beyond that reads the RAW data whole.
+                    raw->SetQuickLoad(fast && (maxSize < 1 || half));
+                }
+                if (auto* psd = dynamic_cast<TvxPSDBitmap*>(bitmap)) psd->Thumbnail = scaled;
+                if (loaded) {
+                    const bool plainJpeg = dynamic_cast<TvxJPGBitmap*>(bitmap) &&
+                                           !dynamic_cast<TvxRAWBitmap*>(bitmap) && !dynamic_cast<TvxPSPBitmap*>(bitmap);
+                    if (scaled && plainJpeg && WideFileExists(FFileName))
+                        LoadScaledJpeg(maxSize, errorText);
+                    else if (LoadGraphic(FGraphic, FFileName, 3, errorText))
+                        errorText.clear();  // an attempt that failed before a later one read it
+                    else if (!FGraphic->IsEmpty())
+                        FPlaceholderText = errorText.empty() ? TranslateText("invalid size") : errorText;
+                }
+            } catch (const Exception& e) {
+                errorText = e.Message();
             }
-            if (errorText.empty()) {
-                FGraphic->SetBitmap(bitmap.release());
-                // The picture's own file (not a stand-in preview) shows another raw converter's edits.
-                if (source == FFileName) ApplyRAWEdits();
-            }
-        } catch (const Exception& e) {
-            errorText = e.Message();
         }
         UpdateFileInfoBase();
-        if (!FGraphic->IsEmpty() && loaded) TurnLoadedPicture(fast, autoRotate);
+        if (!FGraphic->IsEmpty() && loaded && FPlaceholderText.empty()) TurnLoadedPicture(fast, autoRotate);
     }
-    if (!IsJpeg() && !FGraphic->IsEmpty() && loaded && !PreviewMode && !TravelMode &&
+    if (!IsJpeg() && !FGraphic->IsEmpty() && loaded && !PreviewMode && !TravelMode && FPlaceholderText.empty() &&
         (FImageSize.empty() || FImageSize == "0x0"))
         FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
+    // Only pixels decoded here take the recipe: a picture already held has had its turn, and a crossed
+    // stand-in is no picture to edit. A working copy's is that of the picture it stands for.
+    if (applyRecipe && decodeHere && PictureLoaded()) ApplyRecipeFrom(FOriginItem, "");
+}
+
+bool TImageItem::PictureLoaded() const { return !FGraphic->IsEmpty() && FPlaceholderText.empty(); }
+
+bool TImageItem::LoadToChange() {
+    const bool loadedHere = FGraphic->IsEmpty();
+    if (loadedHere) Load(false, false, true);
+    if (!FPlaceholderText.empty()) {
+        const std::string reason = FPlaceholderText;
+        if (loadedHere) Unload();
+        throw Exception(reason);
+    }
+    return loadedHere;
+}
+
+void TImageItem::LoadScaledJpeg(int maxSize, std::string& errorText) {
+    try {
+        auto* jpeg = static_cast<TvxJPGBitmap*>(FGraphic->Bitmap());
+        jpeg->SetScale(JpegScaleFor(FFileName, maxSize));
+        jpeg->LoadFromFile(FFileName);
+        if (FGraphic->IsEmpty()) throw Exception(TranslateText("invalid size"));
+    } catch (const Exception& e) {
+        // The picture shows why it is not there; those who send or save it look at the text.
+        errorText = Format("%s (%d)", {e.Message(), e.HelpContext()});
+        auto cross = MakeOwned<TvxBitmap32>();
+        CrossImage(cross.get(), 160, 160, errorText);
+        FGraphic->SetBitmap(cross.release());
+        FPlaceholderText = errorText;
+        return;
+    }
+    ApplyRAWEdits();
+}
+
+void TImageItem::LoadPreviewFile(const std::string& preview, std::string& errorText) {
+    try {
+        Owned<TvxBitmap32> bitmap(NewVxBitmap("*.jpg"));
+        bitmap->LoadFromFile(preview);
+        FGraphic->SetBitmap(bitmap.release());
+    } catch (const Exception& e) {
+        errorText = e.Message();
+    }
 }
 
 void TImageItem::LoadDeviceCopy(std::string& errorText) {
@@ -717,7 +772,8 @@ bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& 
             if (Active) Item->Unload();
         }
     } unloadAfter{this, loadedHere};
-    if (FGraphic->IsEmpty()) return false;
+    // A picture that did not decode is never written over the file it stands for.
+    if (!PictureLoaded()) return false;
     if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
     // SaveGraphic writes into a new file beside the one it replaces, which takes its place in one rename
     // once whole: a failure at any step leaves the old file as it was.
@@ -741,6 +797,7 @@ bool TImageItem::Save(int quality, int maxFileSize, const std::string& colorProf
 
 void TImageItem::Unload() {
     FPixelsUpright = false;
+    FPlaceholderText.clear();
     if (FGraphic->HasBitmap() && !FGraphic->Bitmap()->Empty()) FGraphic->SetBitmap(nullptr);
 }
 

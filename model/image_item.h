@@ -132,10 +132,24 @@ public:
     // --- the decoded picture ---
     TvxBitmap32Gr* Graphic() const { return FGraphic; }
     // Decodes the file (or the preview another program keeps beside it) into Graphic when it is empty;
-    // errorText tells why nothing was decoded. The picture takes the file's resolution and, with autoRotate
-    // and the options' auto-rotation on, stands upright by its stored orientation. Recipes are not applied.
+    // errorText tells why nothing was decoded. A reduced picture is welcome with scaled or a maxSize of 1 or
+    // more (the larger side wished for): a JPEG decodes at the smallest reduction that still covers
+    // maxSize, a RAW file converts at half size only where that still meets the wish (fast: its previews
+    // first). A file that does not decode leaves a crossed picture that tells why (PlaceholderText). The
+    // picture takes the file's resolution and, with autoRotate and the options' auto-rotation on, stands
+    // upright by its stored orientation. With applyRecipe, pixels decoded here get the item's own recipe
+    // (ApplyRecipeFrom with the item itself, or for a working copy with its OriginItem); a picture already
+    // held and the crossed picture get none.
     void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
     void Load(bool scaled, bool fast, bool applyRecipe);
+    // While Graphic holds the crossed picture a failed decode left: why it failed; empty otherwise. Such a
+    // picture is shown, never sent, saved, printed or set as the picture (Unload and the next load forget it).
+    const std::string& PlaceholderText() const { return FPlaceholderText; }
+    // Graphic holds the decoded picture: not empty and no placeholder.
+    bool PictureLoaded() const;
+    // For a step that changes or writes the picture: Load in full when Graphic is empty (true when loaded
+    // here: the caller unloads). Raises with PlaceholderText when the file does not decode, unloading it.
+    bool LoadToChange();
     // --- other raw converters' edits (item_raw_edits.cpp, through the installed importer) ---
     // The crs settings of the picture's XMP, its ".dop" sidecar and its Capture One ".cos" file, each at the
     // options' level, applied to Graphic; each true when settings were found and applied. ApplyRAWEdits runs
@@ -386,6 +400,9 @@ public:
     // A number the caller keeps with the item.
     int32_t Tag() const { return FTag; }
     void SetTag(int32_t value) { FTag = value; }
+    // The picture a working copy stands for (not owned; it outlives the copy): its name in save masks and
+    // the recipe the copy's load applies. Only the load asks it: steps that flatten the recipe on the copy
+    // find none, so that no picture gets its recipe twice.
     TImageItem* OriginItem() const { return FOriginItem; }
     void SetOriginItem(TImageItem* value) { FOriginItem = value; }
     // A caller's object carried with the item (lists of file names take it along); not owned.
@@ -508,6 +525,10 @@ private:
     void TurnLoadedPicture(bool fast, bool autoRotate);
     // _Load's picture from a portable device: copied to a private temporary file and decoded from there.
     void LoadDeviceCopy(std::string& errorText);
+    // _Load's JPEG decode at the reduction maxSize allows; a failure leaves the 160 x 160 crossed picture.
+    void LoadScaledJpeg(int maxSize, std::string& errorText);
+    // _Load's picture from a preview file another program keeps beside the picture.
+    void LoadPreviewFile(const std::string& preview, std::string& errorText);
     // EnumExifTif's last step: the summary lines that names' templates made, expanded for this item.
     void ExpandSummaryTemplates(TStrings* values, TStrings* names);
     // Clears the short EXIF cache, both file name caches and the UID.
@@ -530,6 +551,7 @@ private:
     int64_t FFileSize = 0;
     std::string FImageSize;
     bool FPixelsUpright = false;
+    std::string FPlaceholderText;
     TDateTime FCleanExifPhotoDate = -1.0;
     std::string FHintCache;
     TImageItem* FOriginItem = nullptr;

@@ -215,6 +215,7 @@ bool TImageItem::CreateSmall(TStream* target, TResizeSettings* settings, int qua
                         // Too small to serve: the picture itself, read no larger than needed.
                         auto larger = MakeOwned<TImageItem>();
                         larger->_FileName(metadataFile);
+                        larger->SetOriginItem(this);  // with this picture's recipe
                         std::string error;
                         larger->_Load(false, true, !flag1, wanted, true, error);
                         FGraphic->SetBitmap(larger->Graphic()->ReleaseBitmap());

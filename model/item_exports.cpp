@@ -209,8 +209,11 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     }
 
     // The copy works on a picture of its own: the item's picture stays as it is.
+    // A picture that did not decode (its crossed stand-in) makes no copy.
+    if (!FGraphic->IsEmpty() && !PictureLoaded()) return {};
     auto work = MakeOwned<TImageItem>();
     work->Assign(this);
+    work->SetOriginItem(this);  // a load below takes this picture's recipe
     if (!FGraphic->IsEmpty()) {
         work->Graphic()->SetBitmap(CreateBitmap32(FGraphic->Bitmap()->ClassType()));
         work->Graphic()->Bitmap()->Assign(FGraphic->Bitmap());
@@ -222,7 +225,7 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
                     error);
     }
     TvxBitmap32Gr* picture = work->Graphic();
-    if (picture->IsEmpty()) return {};
+    if (!work->PictureLoaded()) return {};
 
     auto sized = MakeOwned<TResizeSettings>(nullptr);
     if (settings) sized->Assign(settings);

@@ -13,6 +13,7 @@
 #include "imaging/formats/jpeg_bitmap.h"
 #include "imaging/formats/non_image_bitmap.h"
 #include "imaging/formats/picture_metadata.h"
+#include "imaging/formats/raw_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
 #include "macros/fileops/file_operation.h"
 #include "metadata/tif.h"
@@ -95,11 +96,18 @@ bool TImageItem::LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName
     try {
         CleanExifCache();
         int failures = 0;
+        bool embeddedPreview = false;
         for (;;) {
             try {
                 TvxBitmap32* held = graphic->HasBitmap() ? graphic->Bitmap() : nullptr;
                 if (held && dynamic_cast<TvxNONBitmap*>(held)) {
                     held->LoadFromFile(fileName);
+                } else if (auto* raw = dynamic_cast<TvxRAWBitmap*>(held)) {
+                    // The size wishes set on the bitmap hold; one told to skip its quick previews skips its
+                    // thumbnail routes too.
+                    if (!raw->QuickLoad()) raw->SetThumbnail(false);
+                    raw->LoadFromFile(fileName);
+                    embeddedPreview = raw->IsPreview();
                 } else if (vxBitmapFormats && vxBitmapFormats->FormatForFileName(fileName)) {
                     graphic->LoadFromFile(fileName);
                 } else {
@@ -121,8 +129,9 @@ bool TImageItem::LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName
             crossed(errorText);
             return false;
         }
-        // Another raw converter's edits of this picture's own file go onto its pixels.
-        if (graphic == FGraphic && fileName == FFileName) ApplyRAWEdits();
+        // Another raw converter's edits of this picture's own file go onto its pixels (a DNG's embedded
+        // preview already shows them).
+        if (graphic == FGraphic && fileName == FFileName && !(embeddedPreview && IsDng())) ApplyRAWEdits();
         return true;
     } catch (const Exception& e) {
         errorText = e.Message();
@@ -175,6 +184,8 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
                              bool embedXMP, TStrings* removeProperties, bool keepRecipe,
                              bool resetOrientation) {
     if (fileName.empty()) return false;
+    // The crossed picture a failed decode left tells why the picture is missing: it is no picture to write.
+    if (graphic == FGraphic && !FPlaceholderText.empty()) throw Exception(FPlaceholderText);
     // A read-only file is replaced only once the user agreed and its flag was taken off (SaveBase).
     if (WideFileExists(fileName) && WideFileIsReadOnly(SaveTargetOf(fileName)))
         throw Exception(fileName + "\n" + TranslateText("The specified output file name is read only."));
@@ -356,7 +367,7 @@ bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const st
         // The target's own item saves, so the saved-file notice names the new file.
         auto converted = MakeOwned<TImageItem>();
         converted->SetFileName(fileName);
-        if (!FGraphic->IsEmpty() && WideForceDirectories(converted->FileNamePath())) {
+        if (PictureLoaded() && WideForceDirectories(converted->FileNamePath())) {
             if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
             result = converted->SaveGraphic(FGraphic, FFileName, fileName, copyExif, copyIPTCXMP, quality,
                                             maxFileSize, 0, true, tiffCompression, true, nullptr, true,
@@ -388,6 +399,8 @@ bool TImageItem::SaveMTPFile(const std::string& localFileName, bool force) {
 
 void TImageItem::UpdateExifThumbFromGraphic(TvxBitmap32Gr* graphic) {
     if (!graphic || !HoldsPicture(graphic) || !CanUpdateExif()) return;
+    // The crossed stand-in of a picture that did not decode is no thumbnail of it.
+    if (graphic == FGraphic && !FPlaceholderText.empty()) return;
     TTif* tif = nullptr;
     struct TReaderEnd {
         TTif*& Tif;

@@ -232,7 +232,11 @@ bool TImageItem::AutoRotateOnTifExif(TTif* tif, bool writeBack, int quality, boo
         std::string error;
         _Load(false, false, false, 0, false, error);
     }
-    if (!Graphic() || Graphic()->IsEmpty()) return false;
+    if (!PictureLoaded()) {
+        // A crossed stand-in is not turned, nor written back.
+        if (loadedHere) Unload();
+        return false;
+    }
     // Pixels already turned (on loading, or by an earlier call) are upright: turning them again would not be.
     if (FPixelsUpright && !writeBack) return false;
     TvxBitmap32* bitmap = Graphic()->Bitmap();

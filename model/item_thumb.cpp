@@ -243,9 +243,11 @@ bool TImageItem::EnumExifThumb(TvxBitmap32Gr* target) {
         const bool loadedHere = FGraphic->IsEmpty();
         std::string error;
         if (loadedHere) _Load(true, true, false, 160, false, error);
-        target->Assign(FGraphic);
+        // A crossed stand-in is no thumbnail of the picture.
+        const bool decoded = PictureLoaded();
+        if (decoded) target->Assign(FGraphic);
         if (loadedHere) Unload();
-        return target->Width() >= 1;
+        return decoded && target->Width() >= 1;
     }
     TThumbReader reader;
     InitExif(reader.Tif, 20480, 1, false);
@@ -274,7 +276,8 @@ void TImageItem::UpdateExifThumb(bool fromPicture) {
             if (Active) Item->Unload();
         }
     } unloadAfter{this, loadedHere};
-    if (!HasPicture(FGraphic)) return;
+    // A picture that did not decode leaves the file's thumbnail as it is.
+    if (!HasPicture(FGraphic) || !PictureLoaded()) return;
     auto small = MakeOwned<TvxBitmap32>();
     DrawExifThumbnail(FGraphic->Bitmap(), small.get());
     std::string orientation;

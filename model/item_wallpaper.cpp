@@ -86,7 +86,7 @@ bool TImageItem::SetAsWallpaper(int32_t width, int32_t height, bool keepRatio, b
     work->FMediumType = FMediumType;
     work->Load(false, true, true);
     TvxBitmap32Gr* picture = work->Graphic();
-    if (picture->IsEmpty()) return false;
+    if (!work->PictureLoaded()) return false;
     // Filling the screen crops first, so the size below comes from the part that is shown.
     if (fillScreen) CropToRatio(picture->Bitmap(), screenWidth, screenHeight);
     // Colours as the screen shows them, when the user manages the monitor's colours.

@@ -138,7 +138,7 @@ bool OwnSize(TImageItem* item, int& width, int& height) {
         std::string error;
         item->_Load(false, false, false, 0, false, error);
     }
-    const bool have = !graphic->GetEmpty();
+    const bool have = item->PictureLoaded();
     if (have) {
         width = graphic->Width();
         height = graphic->Height();

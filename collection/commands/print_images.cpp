@@ -153,14 +153,14 @@ void TPrintAssistant::EnsureSlot() {
 
 namespace {
 
-// A scratch copy of Item loaded in full: upright by its orientation, with the picture's edits. A picture
-// that does not read stops the job: a page with a hole in it is no print.
+// A scratch copy of Item loaded in full: upright by its orientation, with the picture's edits and, once,
+// Item's recipe. A picture that does not read stops the job: a page with a hole in it is no print.
 Owned<TImageItem> LoadUpright(TImageItem* Item) {
     auto scratch = MakeOwned<TImageItem>();
     scratch->Assign(Item);
     std::string error;
-    scratch->_Load(false, false, true, -1, true, error);
-    if (scratch->Graphic()->IsEmpty())
+    scratch->_Load(false, false, true, -1, false, error);
+    if (!scratch->PictureLoaded())
         throw Exception(error.empty() ? "Cannot read " + Item->FileName() : error);
     auto recipe = MakeOwned<TRecipe>();
     if (Item->LoadRecipe(recipe.get())) scratch->ApplyRecipe(recipe.get(), false);

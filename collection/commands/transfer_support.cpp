@@ -206,7 +206,8 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
         copy->Assign(picture);
         std::string error;
         copy->_Load(false, false, true, 999999999, false, error);
-        if (copy->Graphic()->IsEmpty()) throw Exception(error.empty() ? TranslateText("The picture could not be read") : error);
+        if (!copy->PictureLoaded())
+            throw Exception(error.empty() ? TranslateText("The picture could not be read") : error);
         auto converted = MakeOwned<TImageItem>();
         converted->_FileName(target);
         const int quality = PublicOptions ? PublicOptions->JPGPublishQuality() : 90;
@@ -302,7 +303,7 @@ void TTransferSupport::RenderTransferCopy(TTransferProfile* profile, TImageItem*
     copy->Assign(picture);
     std::string error;
     copy->_Load(limit < 999999999, false, true, limit, false, error);
-    if (copy->Graphic()->IsEmpty())
+    if (!copy->PictureLoaded())
         throw Exception(error.empty() ? TranslateText("The picture could not be read") : error);
 
     // The recipe works on the picture as read, as when the picture is loaded with its recipe.

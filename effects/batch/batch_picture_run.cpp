@@ -84,12 +84,17 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
         !(FEffects->Count() > 0 && FEffects->Items(0)->Effect() == efLoad)) {
         std::string errorText;
         source->_Load(false, true, true, -1, !FOutputFolder.empty() && !HasKind(FEffects, efFlattenRecipe), errorText);
-        if (source->Graphic()->IsEmpty()) {
+        if (!source->PictureLoaded()) {
             // A picture that cannot be read is a failure of the run, not a success with nothing written.
             LogFailure(source, errorText.empty() ? "The picture could not be read." : errorText);
+            source->Unload();
             return;
         }
         loadedHere = true;
+    } else if (needsPicture && !source->PlaceholderText().empty()) {
+        // Loaded before as the crossed stand-in of a picture that does not decode: nothing to work on.
+        LogFailure(source, source->PlaceholderText());
+        return;
     }
     auto work = MakeOwned<TImageItem>();
     // With a rename step the work copy stands at the source's place in the source's list for the steps, so

@@ -189,6 +189,12 @@ void TEffectProcessor::CommandLoad(TImageItem* image, const std::string& fileNam
     }
     image->SetFileName(own);
     image->UpdateFileInfo(true);
+    // The loaded file did not decode: the steps after this one would work on its crossed stand-in.
+    if (!image->PlaceholderText().empty()) {
+        const std::string reason = image->PlaceholderText();
+        image->Unload();
+        throw Exception(reason);
+    }
 }
 
 void TEffectProcessor::CommandRename(TImageItem* image, TRenameSettings* settings, TStrings* values,
@@ -238,8 +244,7 @@ bool TEffectProcessor::CommandRemoveExif(TImageItem* image) { return image && im
 
 void TEffectProcessor::CommandUpdateExifThumb(TImageItem* image) {
     if (!image) return;
-    const bool loadedHere = image->Graphic()->IsEmpty();
-    if (loadedHere) image->Load(false, false, true);
+    const bool loadedHere = image->LoadToChange();
     image->UpdateExifThumbFromGraphic(image->Graphic());
     if (loadedHere) image->Unload();
 }

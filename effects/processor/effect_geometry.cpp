@@ -113,9 +113,10 @@ void RebuildExifThumb(TImageItem* image) {
     try {
         auto small = MakeOwned<TImageItem>();
         small->SetFileName(image->FileName());
+        small->SetOriginItem(image);  // with the picture's recipe
         std::string error;
         small->_Load(true, true, false, 160, true, error);
-        if (!small->Graphic()->IsEmpty()) {
+        if (small->PictureLoaded()) {
             TvxBitmap32* bitmap = small->Graphic()->Bitmap();
             if (std::max(bitmap->Width(), bitmap->Height()) > 160) bitmap->ResizeLongest(160, false);
             const bool wide = bitmap->Width() > bitmap->Height();
@@ -160,8 +161,7 @@ void TEffectProcessor::EffectRotate(TImageItem* image, bool lossless, double ang
     }
     // The pixel path, also for a JPEG whose edge blocks a lossless turn would drop.
     if (angle != 0 && std::abs(angle) != 360) {
-        const bool loadedHere = image->Graphic()->IsEmpty();
-        if (loadedHere) image->Load(false, false, true);
+        const bool loadedHere = image->LoadToChange();
         TvxBitmap32* bitmap = image->Graphic()->Bitmap();
         const int w0 = bitmap->Width(), h0 = bitmap->Height();
         AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efRotateFree]);
@@ -219,8 +219,7 @@ bool TEffectProcessor::RotateFile(TImageItem* image, bool lossless, double angle
             AfterEffect(image);
             result = true;
         } else {
-            const bool loadedHere = image->Graphic()->IsEmpty();
-            if (loadedHere) image->Load(false, false, true);
+            const bool loadedHere = image->LoadToChange();
             auto settings = MakeOwned<TSaveSettings>(nullptr);
             settings->SetFileName(image->FileName());
             settings->SetSourceFileName(image->FileName());

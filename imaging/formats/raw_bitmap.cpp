@@ -156,6 +156,15 @@ int read_raw(const char* source, const char* target, int halfSize, int thumbOnly
     return code == LIBRAW_SUCCESS ? 0 : DecoderCode(code);
 }
 
+bool RawPictureSize(const std::string& source, int& width, int& height) {
+    width = height = 0;
+    auto raw = std::make_unique<LibRaw>();
+    if (raw->open_file(source.c_str()) != LIBRAW_SUCCESS) return false;
+    width = raw->imgdata.sizes.width;
+    height = raw->imgdata.sizes.height;
+    return width > 0 && height > 0;
+}
+
 bool RawConverterAvailable() { return !RawConverterPath.empty(); }
 void RawLock() { RawCritical().Acquire(); }
 void RawUnlock() { RawCritical().Release(); }

@@ -151,6 +151,9 @@ public:
 // stored it, JPEG or PPM) at target; otherwise an error code. A picture beyond the size limit is refused
 // before the RAW data is read.
 int read_raw(const char* source, const char* target, int halfSize, int thumbOnly);
+// The size of the picture a full conversion of source gives (from its header, nothing decoded); false when
+// the decoder does not read the file.
+bool RawPictureSize(const std::string& source, int& width, int& height);
 
 // The decoder's name; empty when it cannot be used (tests set it empty to run without one).
 extern std::string RawConverterPath;

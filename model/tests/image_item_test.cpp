@@ -358,16 +358,23 @@ TEST_F(ImageItemTypes, LoadingAndUnloading) {
     EXPECT_EQ(item->Graphic()->Width(), 30);
     item->Unload();
 
-    // A broken file and an unknown type leave the picture empty and say why.
+    // A broken file leaves a crossed 100 x 100 picture that tells why; it counts as no picture loaded, and
+    // unloading forgets it. A missing file leaves the picture empty.
     const std::string broken = FDir.File("broken.png");
     std::ofstream(broken) << "not a picture";
     item->SetFileName(broken);
     item->_Load(false, false, true, -1, false, error);
     EXPECT_NE(error, "");
-    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    EXPECT_EQ(item->PlaceholderText(), error);
+    EXPECT_EQ(item->Graphic()->Width(), 100);
+    EXPECT_FALSE(item->PictureLoaded());
+    item->Unload();
+    EXPECT_EQ(item->PlaceholderText(), "");
     item->SetFileName(FDir.File("a.unknownext"));
     item->_Load(false, false, true, -1, false, error);
-    EXPECT_NE(error.find("No handler"), std::string::npos) << error;
+    EXPECT_EQ(error, "File Missing or no File Read Access");
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    EXPECT_EQ(item->PlaceholderText(), "");
 }
 
 TEST_F(ImageItemTypes, SavingInTheFormatOfTheName) {

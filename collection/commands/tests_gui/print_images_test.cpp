@@ -15,7 +15,9 @@
 #include "collection/commands/print_preview.h"
 #include "collection/commands/printer_setup.h"
 #include "collection/commands/tests_gui/print_dialog_driver.h"
+#include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
+#include "imaging/bitmap_graphic.h"
 #include "layout/bitmap/layout_bitmap.h"
 #include "imaging/formats/format_init.h"
 #include "layout/collage/collage_designer.h"
@@ -23,6 +25,7 @@
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "model/raw_edits.h"
 #include "imaging/formats/icc_settings.h"
 #include "framework/element_tree.h"
 #include "framework/notifier_receiver.h"
@@ -114,6 +117,14 @@ protected:
         width = int(w / 72 * 300), height = int(h / 72 * 300);
     }
 
+    // The first page of Items on a letter page at 300 dots per inch.
+    void BuildLetterPage(TPrintAssistant& assistant, TcvBitmap32& page) {
+        assistant.Images = Items.get();
+        assistant.PageWidth = 2550;
+        assistant.PageHeight = 3300;
+        assistant.ChoosePrintResolution(300, 300);
+        assistant.BuildPage(1, &page);
+    }
     testkit::TempDir Dir;
     Owned<TList> Items = MakeOwned<TList>();
 };
@@ -293,12 +304,8 @@ TEST_F(PrintImagesTest, APicturePrintsUprightByItsOrientation) {
     } restore{saved};
     ASSERT_TRUE(options->AutoRotate());
     TPrintAssistant assistant;
-    assistant.Images = Items.get();
-    assistant.PageWidth = 2550;
-    assistant.PageHeight = 3300;
-    assistant.ChoosePrintResolution(300, 300);
     TcvBitmap32 page;
-    assistant.BuildPage(1, &page);
+    BuildLetterPage(assistant, page);
     const int perInch = int(300 / assistant.Scale);
     auto at = [&](double xInches, double yInches) {
         return page.Bits()[size_t(yInches * perInch) * size_t(page.Width()) + size_t(xInches * perInch)];
@@ -308,6 +315,38 @@ TEST_F(PrintImagesTest, APicturePrintsUprightByItsOrientation) {
     // The 6 x 4 inch slot at half an inch: blue in its upper half, red in its lower.
     EXPECT_TRUE(blue(at(3.5, 1.5))) << std::hex << at(3.5, 1.5);
     EXPECT_TRUE(red(at(3.5, 3.5))) << std::hex << at(3.5, 3.5);
+}
+
+// A picture that keeps a recipe of its own.
+class TRecipePicture : public TImageItem {
+public:
+    bool LoadRecipe(TObject*) override { return true; }
+};
+
+TEST_F(PrintImagesTest, APicturesRecipeIsPrintedOnce) {
+    testkit::MustRunTool("convert -size 300x200 xc:'rgb(200,40,40)' '" + Dir.File("plain.png") + "'");
+    auto* item = Create<TRecipePicture>();
+    item->_FileName(Dir.File("plain.png"));
+    Items->Add(item);
+    // The recipe layer's stand-in inverts the picture each time: twice would print it as it is.
+    int applied = 0;
+    SetItemRecipeHooks({[] { return new TObject(); }, nullptr, [&applied](TImageItem* picture, TObject*, bool) {
+                            ++applied;
+                            TvxBitmap32* b = picture->Graphic()->Bitmap();
+                            for (int y = 0; y < b->Height(); ++y)
+                                for (int x = 0; x < b->Width(); ++x) b->SetPixels(x, y, b->Pixels(x, y) ^ 0x00FFFFFFu);
+                        }});
+    struct TRestore {
+        ~TRestore() { SetItemRecipeHooks({}); }
+    } restore;
+    TPrintAssistant assistant;
+    TcvBitmap32 page;
+    BuildLetterPage(assistant, page);
+    EXPECT_EQ(applied, 1);
+    const int perInch = int(300 / assistant.Scale);
+    const uint32_t c = page.Bits()[size_t(2.5 * perInch) * size_t(page.Width()) + size_t(3.5 * perInch)];
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    EXPECT_TRUE(std::abs(r - 55) < 12 && std::abs(g - 215) < 12 && std::abs(b - 215) < 12) << std::hex << c;
 }
 
 // The preview shows the laid-out page before the PDF is written, and its layout resolution (the screen's)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -90,6 +91,9 @@ TEST_F(BatchTest, MirrorsTheCollectionTreeBelowTheOutputFolderAndLogsABrokenPict
 
     Batch->Effects()->AddEffect(efFlipHorizontal);
     Batch->SetOutputFolder(out);
+    // A result of an earlier run under the broken picture's name.
+    Folder("out");
+    testkit::WriteFileBytes(out + "/broken.jpg", "an earlier result");
     auto outputs = MakeOwned<TStringList>();
     Batch->Apply(outputs.get(), true);
 
@@ -99,7 +103,7 @@ TEST_F(BatchTest, MirrorsTheCollectionTreeBelowTheOutputFolderAndLogsABrokenPict
         EXPECT_EQ(LeftColour(out + "/" + file), "01"); // mirrored: blue in the corner
     }
     EXPECT_EQ(LeftColour(FDir.File("pics/a.jpg")), "10") << "the source stays as it was";
-    EXPECT_FALSE(fs::exists(out + "/broken.jpg"));
+    EXPECT_EQ(Text(out + "/broken.jpg"), "an earlier result") << "the crossed stand-in is not the picture";
     // ".." is a folder below the output folder, not a way out of it.
     EXPECT_FALSE(fs::exists(FDir.File("d.jpg")));
     int below = 0;
@@ -108,11 +112,27 @@ TEST_F(BatchTest, MirrorsTheCollectionTreeBelowTheOutputFolderAndLogsABrokenPict
     EXPECT_EQ(below, 1);
 
     ASSERT_EQ(Batch->Log()->Count(), 1);
+    EXPECT_TRUE(std::regex_match(Batch->Log()->Items(0)->LogText(), std::regex(".*: .+ \\(-?[0-9]+\\)")))
+        << Batch->Log()->Items(0)->LogText();
     EXPECT_NE(Batch->Log()->Items(0)->LogText().find(broken + ": "), std::string::npos);
     EXPECT_EQ(Batch->Log()->Items(0)->LogCaption().rfind("Batch: ", 0), 0u);
     // Every result of the run, sub-collections included, is listed once.
     EXPECT_EQ(outputs->Count(), 5);
     EXPECT_EQ(Batch->Files()->Count(), 5);
+
+    // Shown before the run (a viewer leaves its crossed stand-in loaded): a failure all the same.
+    TImageItem* shown = Batch->Collection()->Items()->Items(1);
+    std::string error;
+    shown->_Load(true, true, true, 160, false, error);
+    ASSERT_FALSE(shown->PlaceholderText().empty());
+    const std::string again = FDir.File("again");
+    Batch->SetOutputFolder(again);
+    Batch->Apply(nullptr, true);
+    ASSERT_EQ(Batch->Log()->Count(), 1);
+    EXPECT_NE(Batch->Log()->Items(0)->LogText().find(shown->PlaceholderText()), std::string::npos)
+        << Batch->Log()->Items(0)->LogText();
+    EXPECT_FALSE(fs::exists(again + "/broken.jpg"));
+    EXPECT_TRUE(Decodes(again + "/a.jpg"));
 }
 
 TEST_F(BatchTest, WithoutStepsCopiesEveryPictureAndListsIt) {

@@ -165,5 +165,31 @@ TEST_F(RawEditsTest, RecipesApplyToThePictureAndAnItemsOwnRecipeWithoutTheExclud
     EXPECT_FALSE(whole->ApplyRecipeFrom(holder.get(), ""));
 }
 
+// Loading with the recipe runs the picture's own recipe through the recipe layer once: what loading without
+// it and then applying it gives.
+TEST_F(RawEditsTest, APictureLoadedWithItsRecipeShowsItApplied) {
+    InitEffectSteps();
+    InitRawEditsUnit();
+    const std::string file = FFiles.File("halves.png");
+    testkit::MustRunTool("convert -size 4x2 xc:blue -fill red -draw 'rectangle 0,0 1,1' '" + file + "'");
+    auto load = [&](bool applyRecipe) {
+        auto picture = MakeOwned<TRecipeHolder>();
+        picture->SetFileName(file);
+        std::string error;
+        picture->_Load(false, false, true, -1, applyRecipe, error);
+        EXPECT_EQ(error, "");
+        return picture;
+    };
+    auto plain = load(false), edited = load(true);
+    EXPECT_EQ(plain->Graphic()->Bitmap()->Pixels(0, 0) & 0xFFFFFFu, 0xFF0000u);
+    ASSERT_TRUE(plain->ApplyRecipeFrom(nullptr, ""));
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(edited->Graphic()->Bitmap()->Pixels(x, 0), plain->Graphic()->Bitmap()->Pixels(x, 0)) << x;
+    const uint32_t p = edited->Graphic()->Bitmap()->Pixels(0, 0);
+    EXPECT_EQ(p >> 16 & 255, p & 255) << std::hex << p << ": a gray of the negative";
+    DoneRawEditsUnit();
+    DoneEffectSteps();
+}
+
 } // namespace
 } // namespace zf

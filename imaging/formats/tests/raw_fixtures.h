@@ -3,6 +3,7 @@
 // directories after it (sub-directories before the directory that points at them), and JPEG pictures made
 // by ImageMagick.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -157,6 +158,50 @@ inline Bytes MakeDng(const std::string& make, const std::vector<std::pair<Bytes,
                                   Longs(330, subs), ByteValues(50706, {1, 4, 0, 0}),
                                   Ascii(50708, make + " DNG 1")});
     return w.Finish(first);
+}
+
+// A Bayer (CFA) DNG of 16-bit samples; converted only beyond 1 MB (from about 725 x 725 on). Without a
+// thumbnail size the RAW data stands in the first directory and there is no preview; with one, as cameras
+// write it, the first directory is an uncompressed RGB thumbnail of that size and the RAW data a
+// sub-directory.
+inline Bytes MakeCfaDng(int width, int height, int thumbWidth = 0, int thumbHeight = 0) {
+    Bytes pixels(size_t(width) * height * 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Red sites (even row, even column) rise from left to right.
+            const uint32_t v = (y % 2 == 0 && x % 2 == 0) ? uint32_t(x * 60000 / width) : 20000;
+            pixels[(size_t(y) * width + x) * 2] = uint8_t(v);
+            pixels[(size_t(y) * width + x) * 2 + 1] = uint8_t(v >> 8);
+        }
+    TiffWriter w;
+    const uint32_t at = w.Blob(pixels);
+    const std::vector<Entry> rawData = {
+        Longs(254, {0}),        Longs(256, {uint32_t(width)}), Longs(257, {uint32_t(height)}),
+        Shorts(258, {16}),      Shorts(259, {1}),              Shorts(262, {32803}),
+        Longs(273, {at}),       Shorts(277, {1}),              Longs(278, {uint32_t(height)}),
+        Longs(279, {uint32_t(pixels.size())})};
+    const std::vector<Entry> camera = {Ascii(271, "Zuffalo"), Ascii(272, "Bayer")};
+    const std::vector<Entry> cfa = {Shorts(33421, {2, 2}), ByteValues(33422, {0, 1, 1, 2})};
+    const std::vector<Entry> dng = {
+        ByteValues(50706, {1, 4, 0, 0}), Ascii(50708, "Zuffalo Bayer"), Longs(50717, {65535}),
+        SRationals(50721, {{1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}}),
+        Shorts(50778, {21})};
+    auto joined = [](std::initializer_list<std::vector<Entry>> parts) {
+        std::vector<Entry> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.Tag < b.Tag; });
+        return all;
+    };
+    if (thumbWidth <= 0) return w.Finish(w.Dir(joined({rawData, camera, cfa, dng})));
+    const uint32_t sub = w.Dir(joined({rawData, cfa}));
+    const uint32_t thumbBytes = uint32_t(thumbWidth) * uint32_t(thumbHeight) * 3;
+    const uint32_t thumb = w.Blob(Bytes(thumbBytes, 0x80));
+    const std::vector<Entry> thumbnail = {
+        Longs(254, {1}),          Longs(256, {uint32_t(thumbWidth)}), Longs(257, {uint32_t(thumbHeight)}),
+        Shorts(258, {8, 8, 8}),   Shorts(259, {1}),                    Shorts(262, {2}),
+        Longs(273, {thumb}),      Shorts(277, {3}),                    Longs(278, {uint32_t(thumbHeight)}),
+        Longs(279, {thumbBytes}), Longs(330, {sub})};
+    return w.Finish(w.Dir(joined({thumbnail, camera, dng})));
 }
 
 } // namespace zf::rawtest

@@ -348,30 +348,6 @@ Bytes MakeLinearDng(int width, int height) {
     return w.Finish(first);
 }
 
-// A Bayer (CFA) DNG of 16-bit samples, large enough to be converted, no preview.
-Bytes MakeCfaDng(int width, int height) {
-    using namespace rawtest;
-    Bytes pixels(size_t(width) * height * 2);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            // Red sites (even row, even column) rise from left to right.
-            const uint32_t v = (y % 2 == 0 && x % 2 == 0) ? uint32_t(x * 60000 / width) : 20000;
-            pixels[(size_t(y) * width + x) * 2] = uint8_t(v);
-            pixels[(size_t(y) * width + x) * 2 + 1] = uint8_t(v >> 8);
-        }
-    TiffWriter w;
-    const uint32_t at = w.Blob(pixels);
-    const uint32_t first = w.Dir(
-        {Longs(254, {0}), Longs(256, {uint32_t(width)}), Longs(257, {uint32_t(height)}), Shorts(258, {16}),
-         Shorts(259, {1}), Shorts(262, {32803}), Ascii(271, "Zuffalo"), Ascii(272, "Bayer"), Longs(273, {at}),
-         Shorts(277, {1}), Longs(278, {uint32_t(height)}), Longs(279, {uint32_t(pixels.size())}),
-         Shorts(33421, {2, 2}), ByteValues(33422, {0, 1, 1, 2}), ByteValues(50706, {1, 4, 0, 0}),
-         Ascii(50708, "Zuffalo Bayer"), Longs(50717, {65535}),
-         SRationals(50721, {{1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}}),
-         Shorts(50778, {21})});
-    return w.Finish(first);
-}
-
 TEST_F(RawFiles, TheDecoderConvertsTheRawData) {
     const std::string dng = Write("linear.dng", MakeLinearDng(700, 600));
     auto bitmap = MakeOwned<TvxRAWBitmap>();
@@ -388,7 +364,7 @@ TEST_F(RawFiles, TheConversionSizeFollowsTheSettingsFileAndTheLoadWishes) {
     // A temporary folder of the test's own, so files other programs leave in the shared one do not count.
     std::filesystem::create_directories(FDir.File("tmp"));
     testkit::TEnvScope tmp("TMPDIR", FDir.File("tmp"));
-    const std::string dng = Write("bayer.dng", MakeCfaDng(800, 700));
+    const std::string dng = Write("bayer.dng", rawtest::MakeCfaDng(800, 700));
     auto bitmap = MakeOwned<TvxRAWBitmap>();
     bitmap->SetQuickLoad(false);
     bitmap->LoadFromFile(dng);

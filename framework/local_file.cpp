@@ -8,7 +8,9 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "framework/local_file_paths.h"
 #include "helpers/guids.h"
@@ -258,18 +260,42 @@ namespace {
 // The kernel copies within the file system without a trip through this process's memory. False when it
 // cannot (an old kernel, a file system or special file it does not copy between) or copied other than the
 // file's size (some kernels copy nothing of a pseudo file and call it done): the caller copies anew.
-bool KernelCopy(int from, int to, const struct stat& info) {
-    if (!S_ISREG(info.st_mode) || info.st_size <= 0) return false;
+bool KernelCopy(int from, int to, const struct stat* info) {
+    if (!S_ISREG(info->st_mode) || info->st_size <= 0) return false;
     off_t in = 0, out = 0;
     for (;;) {
         const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t{1} << 30, 0);
-        if (n == 0) return out == info.st_size;
+        if (n == 0) return out == info->st_size;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
     }
 }
 
 } // namespace
+
+bool CopyFileContent(int from, int to) {
+    struct stat info;
+    if (::fstat(from, &info) != 0) return false;
+    if (KernelCopy(from, to, &info)) return true;
+    // What the kernel wrote before it gave up is dropped; the copy starts again from the start. KernelCopy
+    // tries nothing on other than a regular file with content (a pipe cannot be rewound).
+    if (S_ISREG(info.st_mode) && info.st_size > 0 &&
+        (::ftruncate(to, 0) != 0 || ::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0))
+        return false;
+    constexpr size_t BlockSize = size_t{1} << 20;
+    auto block = std::make_unique_for_overwrite<char[]>(BlockSize);
+    for (;;) {
+        const ssize_t n = ::read(from, block.get(), BlockSize);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, block.get() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
+}
 
 bool WideCopyFile(std::string_view source, std::string_view target, bool failIfExists) {
     if (failIfExists && WideFileExists(target)) return false;
@@ -300,14 +326,10 @@ bool WideCopyFile(std::string_view source, std::string_view target, bool failIfE
     } closer{handle};
     bool whole = false;
     try {
+        if (!CopyFileContent(input->Handle(), handle))
+            throw EWriteError("Unable to write file \"" + partName + "\": " + std::strerror(errno));
         auto output = MakeOwned<THandleStream>(handle);
-        if (!KernelCopy(input->Handle(), output->Handle(), info)) {
-            // What the kernel wrote before it gave up is dropped; the streams copy from the start.
-            output->SetSize(0);
-            output->SetPosition(0);
-            output->CopyFrom(input.get(), 0);
-        }
-        whole = output->Size() == input->Size() && ::fchmod(output->Handle(), info.st_mode & 0777) == 0;
+        whole = output->Size() == input->Size() && ::fchmod(handle, info.st_mode & 0777) == 0;
     } catch (...) {
         ::unlink(partName.c_str());
         throw;

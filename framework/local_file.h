@@ -88,6 +88,9 @@ bool WideMoveFile(std::string_view source, std::string_view target);
 // (no times or attributes) and is true when both sizes are equal. Raises EFOpenError / EFCreateError when
 // the source cannot be opened or the target created.
 bool WideCopyFile(std::string_view source, std::string_view target, bool failIfExists);
+// Copies the whole of the open file from into the open, empty file to: by the kernel where it can, else
+// through this process in large blocks. False on a read or write error.
+bool CopyFileContent(int from, int to);
 // Renames folder (with or without a final delimiter) into targetParent, keeping its own name.
 bool WideMoveFolder(std::string_view folder, std::string_view targetParent);
 // false for an empty name; true when the folder exists or it and its missing parents were created.

@@ -80,6 +80,20 @@ TOMObject* TOMClass::FindItem(const std::string& guid) const {
     return nullptr;
 }
 
+TOMObject* TOMClass::FindItemFrom(const std::string& guid, int& hint) const {
+    const int count = Count();
+    const int start = hint >= 0 && hint < count ? hint : 0;
+    for (int k = 0; k < count; ++k) {
+        const int i = start + k < count ? start + k : start + k - count;
+        TOMObject* item = Items(i);
+        if (item->GUID() == guid) {
+            hint = i;
+            return item;
+        }
+    }
+    return nullptr;
+}
+
 TOMObject* TOMClass::FindByName(const std::string& name) const {
     for (int i = 0; i < Count(); ++i) {
         TOMObject* item = Items(i);

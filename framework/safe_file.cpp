@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "framework/local_file.h"
 #include "framework/local_file_paths.h"
 #include "framework/wide_file.h"
 #include "framework/wide_file_stream.h"
@@ -256,10 +257,37 @@ bool SafeReplaceFile(const std::string& name, const TSafeSaveWriter& write, bool
     return true;
 }
 
+namespace {
+
+// An empty target holds nothing a failure, a kill or a crash could lose: the copy is made by the kernel into
+// a new file beside it, given its mode, owner and group, and renamed over it, with nothing to flush (a copy
+// session's claimed names are such files). False, touching nothing, when the target is not an empty regular
+// file or its owner cannot be kept.
+bool ReplaceEmptyWithCopy(const std::string& source, const std::string& target) {
+    struct stat info;
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return false;
+    auto input = MakeOwned<TTntFileStream>(source, fmOpenRead | fmShareDenyWrite);
+    TTemporaryFiles temporaries;
+    {
+        auto output = CreateTemporaryBeside(target, temporaries.First);
+        errno = 0;
+        if (!local_file::CopyFileContent(input->Handle(), output->Handle()) || output->Size() != input->Size())
+            RaiseCannotReplace(target, errno ? errno : EIO);
+        if (!KeepOwnership(output->Handle(), target)) return false;
+    }
+    errno = 0;
+    if (!WideRenameFile(temporaries.First, target)) RaiseCannotReplace(target, errno ? errno : EIO);
+    temporaries.First.clear();
+    return true;
+}
+
+} // namespace
+
 bool ReplaceWithCopy(const std::string& source, const std::string& target) {
     std::error_code error;
     const fs::path real = fs::canonical(local_file::LocalFileName(target), error);
     if (!error && WideFileIsReadOnly(real.string())) return false;
+    if (!error && ReplaceEmptyWithCopy(source, real.string())) return true;
     return SafeReplaceFile(
         target,
         [&](TStream* out) {

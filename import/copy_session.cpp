@@ -160,7 +160,7 @@ void TCopySession::ReleaseClaim(const std::string& name) {
 
 void TCopySession::AddCopies(const std::string& sourceLink, TStrings* copies) {
     TxomSessionLockScope lock(this);
-    auto* source = dynamic_cast<TDownloadImage*>(Selected()->FindItem(sourceLink));
+    auto* source = dynamic_cast<TDownloadImage*>(Selected()->FindItemFrom(sourceLink, FSourceHint));
     FileList()->AddFiles(source, copies);
 }
 

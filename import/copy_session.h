@@ -73,6 +73,8 @@ private:
 
     TDownloadImages* FFailedFiles = nullptr;
     TDownloadImages* FSkippedFiles = nullptr;
+    // Where the last copied file's selected image was found (under the session's lock).
+    int FSourceHint = 0;
     std::mutex FClaimLock;
     std::set<std::string> FClaimed;
 };

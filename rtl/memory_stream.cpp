@@ -101,7 +101,7 @@ void TMemoryStream::SetCapacity(int64_t newCapacity) {
     FSize = std::min(FSize, FCapacity);
 }
 
-void TMemoryStream::GrowTo(int64_t newSize) {
+void TMemoryStream::GrowTo(int64_t newSize, int64_t written) {
     if (Is<TBytesStream>(this)) {
         // Its bytes are a vector of the whole capacity.
         if (newSize > FCapacity) SetCapacity(newSize);
@@ -116,7 +116,8 @@ void TMemoryStream::GrowTo(int64_t newSize) {
         FCapacity = capacity;
     }
     // Bytes between the old end and the new data read as zeros, not as what an earlier, longer content left.
-    std::memset(static_cast<uint8_t*>(FMemory) + FSize, 0, static_cast<size_t>(newSize - FSize));
+    const int64_t zeroEnd = std::clamp(written, FSize, newSize);
+    std::memset(static_cast<uint8_t*>(FMemory) + FSize, 0, static_cast<size_t>(zeroEnd - FSize));
     FSize = newSize;
 }
 
@@ -136,7 +137,7 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     if (count <= 0 || FPosition < 0) return 0;
     int64_t newPos;
     if (__builtin_add_overflow(FPosition, count, &newPos)) OutOfMemory();
-    if (newPos > FSize) GrowTo(newPos);
+    if (newPos > FSize) GrowTo(newPos, FPosition);
     std::memcpy(static_cast<uint8_t*>(FMemory) + FPosition, buffer, static_cast<size_t>(count));
     FPosition = newPos;
     return count;

@@ -63,7 +63,9 @@ protected:
     int64_t FCapacity = 0;
 
 private:
-    void GrowTo(int64_t newSize);
+    // Grows the content to newSize; the new bytes before written (at most newSize) read as zeros, those from
+    // written on are the caller's to fill.
+    void GrowTo(int64_t newSize, int64_t written = INT64_MAX);
 };
 
 class TBytesStream : public TMemoryStream {

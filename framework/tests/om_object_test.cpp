@@ -336,6 +336,24 @@ TEST_F(OMObjects, FindingItems) {
     EXPECT_EQ(People->FindItem("abc"), first);
     EXPECT_EQ(People->FindItem("ABC"), second);
     EXPECT_EQ(People->FindItem("ab"), nullptr);
+    // From a hint: after it, round past the end, and from a hint out of range; a miss keeps the hint.
+    TOMObject* third = Add(People.get(), "third");
+    third->SetGUID("xyz");
+    struct HintCase {
+        const char* guid;
+        int hint;
+        TOMObject* found;
+        int after;
+    };
+    for (const HintCase& c : {HintCase{"xyz", 1, third, 2}, HintCase{"abc", 2, first, 0},
+                              HintCase{"ABC", 2, second, 1}, HintCase{"ABC", 7, second, 1},
+                              HintCase{"ABC", -3, second, 1}, HintCase{"ab", 1, nullptr, 1}}) {
+        SCOPED_TRACE(std::string(c.guid) + " from " + std::to_string(c.hint));
+        int hint = c.hint;
+        EXPECT_EQ(People->FindItemFrom(c.guid, hint), c.found);
+        EXPECT_EQ(hint, c.after);
+    }
+    third->Free();
     EXPECT_EQ(People->FindByName("äRGER"), first); // ignoring case, beyond ASCII too
     EXPECT_EQ(People->FindByName("Ärg"), nullptr);
 

@@ -123,6 +123,25 @@ TEST_F(SafeFile, KeepsTheWriteContract) {
     testkit::ExpectWriteContract(writer);
 }
 
+// An empty target (a name a copy run claimed) is replaced by a copy made beside it: the same promises.
+TEST_F(SafeFile, ACopyOverAnEmptyFileKeepsTheWriteContract) {
+    // Over a megabyte, so that a copy through this process takes more than one block.
+    std::string content(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 4096);
+    const std::string source = FWork.File("source.jpg");
+    WriteFileBytes(source, content);
+    testkit::TWriterUnderTest writer;
+    writer.Name = "ReplaceWithCopy over an empty file";
+    writer.TargetName = "IMG_0001.JPG";
+    writer.MakeOld = [](const std::string& path) { WriteFileBytes(path, ""); };
+    writer.Write = [&source](const std::string& target) { return ReplaceWithCopy(source, target); };
+    writer.ReadBack = [&content](const std::string& file) {
+        return ReadFileBytes(file) == content ? "" : "not the source's content";
+    };
+    testkit::ExpectWriteContract(writer);
+    EXPECT_EQ(ReadFileBytes(source), content);
+}
+
 // A file of another user and group keeps them. Root gives the replacement their owner; a user of the group,
 // who may write the file but not give a file away, has it overwritten in place. Only root can set this up.
 TEST_F(SafeFile, AFileOfAnotherUserKeepsItsOwnerAndGroup) {

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <pwd.h>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -97,13 +99,68 @@ bool Unhex(const std::string& hex, std::string& bytes) {
     throw ERegistryException(std::string("Registry store error: ") + sqlite3_errmsg(db));
 }
 
+// Prepared statements kept per connection for their next use: a settings read runs the same few
+// statements again and again, and preparing one cost more than running it. A statement in use is out of
+// the cache, so two threads on one connection never share one; a connection's statements are finalized
+// before it closes.
+class StatementCache {
+public:
+    sqlite3_stmt* Take(sqlite3* db, const std::string& sql) {
+        std::lock_guard guard(FLock);
+        auto it = FIdle.find({db, sql});
+        if (it == FIdle.end() || it->second.empty()) return nullptr;
+        sqlite3_stmt* stmt = it->second.back();
+        it->second.pop_back();
+        return stmt;
+    }
+    // Reset, its parameters cleared, and kept; finalized when enough like it are idle already.
+    void Give(sqlite3* db, const std::string& sql, sqlite3_stmt* stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        {
+            std::lock_guard guard(FLock);
+            std::vector<sqlite3_stmt*>& idle = FIdle[{db, sql}];
+            if (idle.size() < kMaxIdle) {
+                idle.push_back(stmt);
+                return;
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    void Drop(sqlite3* db) {
+        std::lock_guard guard(FLock);
+        for (auto it = FIdle.lower_bound({db, std::string()}); it != FIdle.end() && it->first.first == db;) {
+            for (sqlite3_stmt* stmt : it->second) sqlite3_finalize(stmt);
+            it = FIdle.erase(it);
+        }
+    }
+
+private:
+    static constexpr size_t kMaxIdle = 4;
+    std::mutex FLock;
+    std::map<std::pair<sqlite3*, std::string>, std::vector<sqlite3_stmt*>> FIdle;
+};
+
+StatementCache& Statements() {
+    static StatementCache* cache = new StatementCache; // never freed: connections may close at exit
+    return *cache;
+}
+
+void CloseStore(sqlite3* db) {
+    Statements().Drop(db);
+    sqlite3_close_v2(db);
+}
+
 // One prepared statement; every key and value name reaches SQLite as a bound parameter.
 class Statement {
 public:
-    Statement(sqlite3* db, const std::string& sql) : FDb(db) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &FStmt, nullptr) != SQLITE_OK) DbError(db);
+    Statement(sqlite3* db, const std::string& sql) : FDb(db), FSql(sql), FStmt(Statements().Take(db, sql)) {
+        if (!FStmt && sqlite3_prepare_v2(db, sql.c_str(), -1, &FStmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(FStmt);
+            DbError(db);
+        }
     }
-    ~Statement() { sqlite3_finalize(FStmt); }
+    ~Statement() { Statements().Give(FDb, FSql, FStmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -145,6 +202,7 @@ private:
         if (rc != SQLITE_OK) DbError(FDb);
     }
     sqlite3* FDb;
+    std::string FSql;
     sqlite3_stmt* FStmt = nullptr;
 };
 
@@ -320,14 +378,14 @@ TRegistry::TRegistry(uint32_t access, const std::string& fileName)
         }
         t.Commit();
     } catch (...) {
-        sqlite3_close_v2(FDb);
+        CloseStore(FDb);
         FDb = nullptr;
         throw;
     }
 }
 
 TRegistry::~TRegistry() {
-    sqlite3_close_v2(FDb);
+    CloseStore(FDb);
 }
 
 void TRegistry::SetRootKey(HKEY value) {

@@ -562,6 +562,19 @@ TEST(MemoryStream, WritingPastTheEndFillsTheGapWithZeros) {
     EXPECT_EQ(content.substr(200), "end");
     m.SetSize(1000);
     EXPECT_EQ(ContentOf(m).substr(203), std::string(797, '\0'));
+    // A write that starts inside the content and runs past its end leaves its own bytes, all of them; the
+    // bytes a cut left in the block stay hidden before and after it.
+    m.SetSize(150);
+    m.SetPosition(100);
+    const std::string written(120, 'w');
+    m.WriteBuffer(written.data(), static_cast<int64_t>(written.size()));
+    m.SetSize(260);
+    content = ContentOf(m);
+    ASSERT_EQ(content.size(), 260u);
+    EXPECT_EQ(content.substr(0, 2), "jj");
+    EXPECT_EQ(content.substr(2, 98), std::string(98, '\0'));
+    EXPECT_EQ(content.substr(100, 120), written);
+    EXPECT_EQ(content.substr(220), std::string(40, '\0'));
 }
 
 // Small streams by the thousand (blobs of rows, binary values of trees) must not each hold a 4 KiB step,

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -234,6 +235,52 @@ TEST_F(RegistryStore, TwoThreadsWritingAtOnceLoseNothing) {
             EXPECT_EQ(reg.ReadInteger("T" + std::to_string(thread) + "_" + std::to_string(i)), i);
         }
     EXPECT_EQ(Sqlite3(FFile, "select count(*) from regValue"), std::to_string(4 * kCount));
+}
+
+// Reads run statements kept from earlier reads: none of them may hold a snapshot that hides a later write of
+// another connection, nor be shared by two threads reading through one connection at once.
+TEST_F(RegistryStore, RepeatedReadsSeeEveryWriteOfAnotherConnection) {
+    TRegistry reader(KEY_READ, FFile);
+    {
+        TRegistry writer(KEY_ALL_ACCESS, FFile);
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(writer.OpenKey(kBranch, true));
+            writer.WriteInteger("Count", i);
+            writer.CloseKey();
+            ASSERT_TRUE(reader.OpenKeyReadOnly(kBranch));
+            EXPECT_EQ(reader.ReadInteger("Count"), i);
+            reader.CloseKey();
+        }
+        ASSERT_TRUE(writer.DeleteKey(kBranch));
+        EXPECT_FALSE(reader.KeyExists(kBranch));
+    }
+    // A connection opened after another closed runs its own statements on its own file.
+    {
+        TRegistry other(KEY_ALL_ACCESS, FDir.File("other.sqlite"));
+        ASSERT_TRUE(other.OpenKey(kBranch, true));
+        other.WriteString("Text", kText);
+    }
+    TRegistry again(KEY_READ, FDir.File("other.sqlite"));
+    ASSERT_TRUE(again.OpenKeyReadOnly(kBranch));
+    EXPECT_EQ(again.ReadString("Text"), kText);
+    EXPECT_FALSE(reader.KeyExists(kBranch));
+
+    {
+        TRegistry writer(KEY_ALL_ACCESS, FFile);
+        ASSERT_TRUE(writer.OpenKey(kBranch, true));
+        writer.WriteInteger("Count", 7);
+        writer.WriteString("Text", kText);
+    }
+    TRegistry shared(KEY_READ, FFile);
+    std::atomic<int> wrong = 0;
+    auto read = [&] {
+        for (int i = 0; i < 300; ++i)
+            if (!shared.KeyExists(kBranch)) ++wrong;
+    };
+    std::thread a(read), b(read);
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(RegistryStore, AccessMaskGuardsWritesAndCreation) {

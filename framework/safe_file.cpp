@@ -297,6 +297,18 @@ bool ReplaceWithCopy(const std::string& source, const std::string& target) {
         false);
 }
 
+bool FlushToDisk(const std::string& fileName) {
+    const std::string local = local_file::LocalFileName(fileName);
+    const auto flushed = [](const std::string& name, int flags) {
+        const int handle = ::open(name.c_str(), flags | O_CLOEXEC);
+        if (handle < 0) return false;
+        const bool done = ::fsync(handle) == 0 || errno == EINVAL; // EINVAL: a file system without syncing
+        ::close(handle);
+        return done;
+    };
+    return flushed(local, O_RDONLY) && flushed(FolderOf(local), O_RDONLY | O_DIRECTORY);
+}
+
 void SaveOwnerOnly(const std::string& fileName, const std::function<void()>& save) {
     const std::string local = local_file::LocalFileName(fileName);
     const int made = ::open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -63,6 +63,11 @@ bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, 
 // agreeing to replace a file never makes a read-only one writable. Raises as SafeReplaceFile does.
 bool ReplaceWithCopy(const std::string& source, const std::string& target);
 
+// Puts fileName's content and its entry in its folder on the disk (fsync of both). A copy that replaced an
+// empty claimed name is not flushed (ReplaceWithCopy): a caller about to delete the copy's source calls this
+// first, so that a crash never leaves neither. False when either flush fails.
+bool FlushToDisk(const std::string& fileName);
+
 // Runs save, which writes fileName through SafeReplaceFile, so that a file holding secrets (tokens, passwords)
 // is readable by its owner only: a missing file is first made empty with mode 0600, an existing one loses its
 // group and other bits, and SafeReplaceFile keeps them so. The empty file is removed again when save wrote nothing.

@@ -4,6 +4,7 @@
 
 #include "framework/element_tree.h"
 #include "framework/local_file.h"
+#include "framework/safe_file.h"
 #include "framework/script_objects/custom_scripting.h"
 #include "framework/trace.h"
 #include "framework/translation.h"
@@ -207,6 +208,8 @@ void TCopyDeleteOriginalHandler::DoStep() {
     if (CopyIdentity().empty() || FileIdentity(OutputFileName()) != CopyIdentity()) return;
     TxomSessionLockScope lock(CopySession());
     if (CopySession()->HasFailed(FileName()) || !CopySession()->HasCopyOf(SourceLink())) return;
+    // The copy is written without a flush; it must be on the disk before its only other place goes.
+    if (!FlushToDisk(OutputFileName())) return;
     PictureFor(FileName())->DeleteFile(false, false, true);
 }
 

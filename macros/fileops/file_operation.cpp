@@ -138,7 +138,7 @@ bool ReplaceWithMove(const std::string& source, const std::string& dest) {
     const std::string real = std::filesystem::canonical(dest, error).string();
     struct stat from {}, to {};
     if (error || ::stat(source.c_str(), &from) != 0 || ::stat(real.c_str(), &to) != 0) return false;
-    if (from.st_dev != to.st_dev) return CopiedOver(source, real) && ::unlink(source.c_str()) == 0;
+    if (from.st_dev != to.st_dev) return CopiedOver(source, real) && FlushToDisk(real) && ::unlink(source.c_str()) == 0;
     try {
         CommitTemporary(source, real);
     } catch (const Exception&) {

@@ -211,6 +211,8 @@ public:
     void Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter);
     // Proportional; an empty bitmap stays as it is.
     void ResizeLongest(int ASize, bool Draft);
+    // The size ResizeLongest gives a picture of AWidth x AHeight (both above 0).
+    static void LongestSideFit(int AWidth, int AHeight, int ASize, int& AFitWidth, int& AFitHeight);
     void ResizeShortest(int ASize, bool Draft);
     void ResizeScaled(float AFactor, bool Draft);
     // The picture unscaled and centred on AColor; a smaller size crops around the centre.

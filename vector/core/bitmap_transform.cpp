@@ -134,12 +134,17 @@ void TvxBitmap::Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter) 
     Assign(t.get());
 }
 
+void TvxBitmap::LongestSideFit(int AWidth, int AHeight, int ASize, int& AFitWidth, int& AFitHeight) {
+    const float q = float(AWidth) / float(AHeight);
+    AFitWidth = q > 1 ? ASize : int(Round(q * ASize));
+    AFitHeight = q > 1 ? int(Round(ASize / q)) : ASize;
+}
+
 void TvxBitmap::ResizeLongest(int ASize, bool Draft) {
     if (IsEmpty()) return;
-    const float q = float(FWidth) / float(FHeight);
-    const TvxInterpolationFilter f = Draft ? ifDraft : ifHighQuality;
-    if (q > 1) Resize(ASize, int(Round(ASize / q)), f);
-    else Resize(int(Round(q * ASize)), ASize, f);
+    int width = 0, height = 0;
+    LongestSideFit(FWidth, FHeight, ASize, width, height);
+    Resize(width, height, Draft ? ifDraft : ifHighQuality);
 }
 
 void TvxBitmap::ResizeShortest(int ASize, bool Draft) {

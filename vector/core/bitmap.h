@@ -119,6 +119,9 @@ public:
     // and then either its resource link (when it shows a resource bitmap; size and pixels stay) or its size
     // and pixels; other classes raise EConvertError.
     void Assign(TPersistent* Source) override;
+    // What Assign does with a TvxBitmap Source (the resolution of a TvxBitmap32 aside), its pixel block moved
+    // over instead of copied: Source is left empty. One that shows a resource is assigned as by Assign.
+    void AssignTaking(TvxBitmap* Source);
     // The ARect part of a buffered canvas's pixels (rows of the canvas's width); nothing for an empty
     // rectangle or a canvas without a buffer.
     void FromCanvas(TvxCanvas* ACanvas, const TvxRect& ARect);

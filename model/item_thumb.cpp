@@ -45,25 +45,9 @@ Owned<TResizeSettings> SquareSettings(int size) {
 } // namespace
 
 void DrawExifThumbnail(TvxBitmap32* picture, TvxBitmap32* thumbnail) {
-    int smallWidth = 0, smallHeight = 0;
-    if (!picture->IsEmpty())
-        TvxBitmap::LongestSideFit(picture->Width(), picture->Height(), 160, smallWidth, smallHeight);
-    // A resource's picture passes on its link, and one of the small size stays as it is.
-    if (picture->IsEmpty() || picture->ResourceBitmap() ||
-        (smallWidth == picture->Width() && smallHeight == picture->Height())) {
-        thumbnail->Assign(picture);
-        thumbnail->ResizeLongest(160, false);
-    } else {
-        // Drawn small straight from the picture, as ResizeLongest draws its copy: a whole copy of a large
-        // picture costs more than the drawing.
-        auto small = MakeOwned<TvxBitmap>(smallWidth, smallHeight);
-        small->SetBlendMode(picture->BlendMode());
-        small->SetBlendOpacity(picture->BlendOpacity());
-        small->DrawBitmap(picture, picture->BoundsRect(), small->BoundsRect(), 1.0f, false);
-        thumbnail->Assign(small.get());
-        thumbnail->SetXDotsPerInch(picture->XDotsPerInch());
-        thumbnail->SetYDotsPerInch(picture->YDotsPerInch());
-    }
+    thumbnail->AssignResizedLongest(picture, 160, false);
+    thumbnail->SetXDotsPerInch(picture->XDotsPerInch());
+    thumbnail->SetYDotsPerInch(picture->YDotsPerInch());
     const bool wide = thumbnail->Width() > thumbnail->Height();
     thumbnail->ResizeCanvas(wide ? 160 : 120, wide ? 120 : 160, 0xFF000000u);
 }

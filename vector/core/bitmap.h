@@ -216,6 +216,9 @@ public:
     void ResizeLongest(int ASize, bool Draft);
     // The size ResizeLongest gives a picture of AWidth x AHeight (both above 0).
     static void LongestSideFit(int AWidth, int AHeight, int ASize, int& AFitWidth, int& AFitHeight);
+    // What Assign(Source) and then ResizeLongest(ASize, Draft) give (the resolution of a TvxBitmap32 aside),
+    // drawn straight from Source without the whole copy.
+    void AssignResizedLongest(TvxBitmap* Source, int ASize, bool Draft);
     void ResizeShortest(int ASize, bool Draft);
     void ResizeScaled(float AFactor, bool Draft);
     // The picture unscaled and centred on AColor; a smaller size crops around the centre.

@@ -147,6 +147,23 @@ void TvxBitmap::ResizeLongest(int ASize, bool Draft) {
     Resize(width, height, Draft ? ifDraft : ifHighQuality);
 }
 
+void TvxBitmap::AssignResizedLongest(TvxBitmap* Source, int ASize, bool Draft) {
+    int width = 0, height = 0;
+    if (Source && !Source->IsEmpty()) LongestSideFit(Source->FWidth, Source->FHeight, ASize, width, height);
+    // A resource's picture passes on its link, and one already of that size is copied as it is.
+    if (!Source || Source == this || Source->IsEmpty() || Source->ResourceBitmap() ||
+        (width == Source->FWidth && height == Source->FHeight)) {
+        Assign(Source);
+        ResizeLongest(ASize, Draft);
+        return;
+    }
+    auto t = MakeOwned<TvxBitmap>(width, height);
+    t->FBlendMode = Source->FBlendMode;
+    t->FBlendOpacity = Source->FBlendOpacity;
+    t->DrawBitmap(Source, Source->BoundsRect(), t->BoundsRect(), 1.0f, Draft);
+    Assign(t.get());
+}
+
 void TvxBitmap::ResizeShortest(int ASize, bool Draft) {
     if (IsEmpty()) return;
     const float q = float(FWidth) / float(FHeight);

@@ -566,8 +566,7 @@ void TfrmZuffalo::ZoomTo(const TvxRect& R) {
     const int w = int(std::min<float>(float(FFullSize->Width()), vxRectWidth(R)));
     const int h = int(std::min<float>(float(FFullSize->Height()), vxRectHeight(R)));
     FWorking = new TvxBitmap();
-    FWorking->Assign(FFullSize);
-    FWorking->ResizeLongest(std::max(1, std::max(w, h)), false);
+    FWorking->AssignResizedLongest(FFullSize, std::max(1, std::max(w, h)), false);
     img1->SetBitmap(FWorking);
     img1->SetDisablePaint(false);
     img1->SetShowLayers(true);

@@ -160,16 +160,22 @@ void TfrmZuffalo::RenderMergedBitmap(TvxBitmap* Bitmap, int L) {
     const TCursor old = ScreenCursor();
     SetScreenCursor(lcl::crHourGlass);
     img1->SetDisablePaint(true);
+    // The full-size pixels are lent to the image for the render and taken back after it, not copied (painting
+    // is off meanwhile, and nothing else reads them).
+    auto giveBack = [this] {
+        if (FFullSize->IsEmpty()) FFullSize->AssignTaking(img1->Bitmap());
+        img1->Bitmap()->Assign(FWorking);
+    };
     try {
-        img1->Bitmap()->Assign(FFullSize);
+        img1->Bitmap()->AssignTaking(FFullSize);
         img1->SaveToBitmap(Bitmap, scale);
     } catch (...) {
-        img1->Bitmap()->Assign(FWorking);
+        giveBack();
         img1->SetDisablePaint(false);
         SetScreenCursor(old);
         throw;
     }
-    img1->Bitmap()->Assign(FWorking);
+    giveBack();
     img1->SetDisablePaint(false);
     SetScreenCursor(old);
 }

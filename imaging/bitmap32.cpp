@@ -10,6 +10,7 @@
 #include "framework/wide_file_stream.h"
 #include "helpers/base64.h"
 #include "helpers/files/drives.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "rtl/format.h"
 #include "rtl/memory_stream.h"
 #include "rtl/numbers.h"
@@ -230,10 +231,14 @@ void TvxBitmap32::LoadPixelsFromStream(TStream* Stream) {
     std::unique_ptr<TvxColor[]> block = ReadPixelBlock(Stream, pixels);
 
     if (width != Width() || height != Height()) {
+        // The block read becomes the bitmap's: a new one of the size would be cleared and then copied over.
+        CheckBitmapSize(width, height);
         Delete();
-        SetSize(width, height);
+        AdoptBits(width, height, std::move(block));
+        BitmapChanged();
+    } else if (pixels > 0) {
+        std::copy_n(block.get(), pixels, Bits());
     }
-    if (pixels > 0) std::copy_n(block.get(), pixels, Bits());
     Changed();
 }
 

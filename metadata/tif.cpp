@@ -557,7 +557,10 @@ void TTif::AddToCache() {
 
 // --- file kinds and presence ----------------------------------------------------------------------
 
-bool TTif::IsJpeg() const { return HasExtension(FFileName, {".jpg", ".jpeg", ".jpe", ".thm"}); }
+bool TTif::IsJpegName(const std::string& fileName) {
+    return HasExtension(fileName, {".jpg", ".jpeg", ".jpe", ".thm"});
+}
+bool TTif::IsJpeg() const { return IsJpegName(FFileName); }
 bool TTif::IsTif() const { return HasExtension(FFileName, {".tif", ".tiff"}); }
 bool TTif::IsDng() const { return HasExtension(FFileName, {".dng"}); }
 bool TTif::IsPsp() const { return HasExtension(FFileName, {".psp", ".pspimage"}); }

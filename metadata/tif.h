@@ -132,6 +132,9 @@ public:
     void RewriteTif(TStream* target, TTifByteOrder byteOrder);
     // Writes this metadata into another file, merged with what that file holds.
     void WriteToFile(const std::string& fileName);
+    // WriteToFile for a JPEG just encoded for fileName and held in jpeg (so with no EXIF of its own): the
+    // metadata go into the stream's bytes, and the file is written once, by the caller.
+    void WriteToNewJpeg(TStream* jpeg, const std::string& fileName);
 
     // --- editing ---
     void Reset();
@@ -166,6 +169,8 @@ public:
 
     // --- file kinds, presence, thumbnails (by extension; without regard to case) ---
     bool IsJpeg() const;
+    // Whether the name has a JPEG extension (.jpg, .jpeg, .jpe, .thm).
+    static bool IsJpegName(const std::string& fileName);
     bool IsTif() const;
     bool IsDng() const;
     bool IsPsp() const;
@@ -231,6 +236,8 @@ protected:
 private:
     TTifIFD* AddMainIFD();
     bool WriteInto(TStream* aStream);
+    // This metadata whole into fileName, which holds no EXIF (stream: its bytes, as WriteTags takes them).
+    void WriteWholeInto(const std::string& fileName, TStream* stream);
     void WriteInPlace(TStream* stream, TTifByteOrder order, class THandleStream* file);
     void RebuildLargeMakerNote(TTifTag* note);
     void ReadExifSegment(TDataMemoryStream* data, bool quickLoad);

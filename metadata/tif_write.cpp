@@ -851,22 +851,31 @@ void TTif::WriteInPlace(TStream* stream, TTifByteOrder order, THandleStream* fil
 
 void TTif::WriteToFile(const std::string& fileName) {
     if (!TifSettings().AllowTIFWriting) return;
+    if ((HasExif() || HasIPTC()) && WideFileExists(FFileName) && WideFileExists(fileName)) {
+        auto target = MakeOwned<TTif>();
+        target->SetFileName(fileName);
+        target->Load(false, false);
+        if (!target->HasExif()) {
+            WriteWholeInto(fileName, nullptr);
+        } else {
+            SyncToTif(target.get());
+            target->UpdateTags();
+        }
+    }
+}
+
+void TTif::WriteToNewJpeg(TStream* jpeg, const std::string& fileName) {
+    if (!TifSettings().AllowTIFWriting) return;
+    if ((HasExif() || HasIPTC()) && WideFileExists(FFileName)) WriteWholeInto(fileName, jpeg);
+}
+
+void TTif::WriteWholeInto(const std::string& fileName, TStream* stream) {
     const std::string own = FFileName;
     try {
-        if ((HasExif() || HasIPTC()) && WideFileExists(own) && WideFileExists(fileName)) {
-            auto target = MakeOwned<TTif>();
-            target->SetFileName(fileName);
-            target->Load(false, false);
-            if (!target->HasExif()) {
-                if (IsDng() && target->IsJpeg() && HasExif())
-                    for (int number : {50740, 50982}) RemoveTag(number, 1);
-                FFileName = fileName;
-                UpdateTags();
-            } else {
-                SyncToTif(target.get());
-                target->UpdateTags();
-            }
-        }
+        if (IsDng() && IsJpegName(fileName) && HasExif())
+            for (int number : {50740, 50982}) RemoveTag(number, 1);
+        FFileName = fileName;
+        WriteTags(stream);
     } catch (...) {
         FFileName = own;
         throw;

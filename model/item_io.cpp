@@ -67,6 +67,40 @@ void SetUprightOrientation(TTif* tif) {
     if (tag) tag->SetValue(Variant(1));
 }
 
+// The JPEG bitmap of graphic when it can be written as the picture of target's format (a graphic of that
+// format just made) without a copy: of the same class and showing its own pixels; nullptr otherwise.
+TvxJPGBitmap* WritableAsItIs(TvxBitmap32Gr* graphic, TvxBitmap32Gr* target) {
+    if (!graphic->HasBitmap() || !target->HasBitmap()) return nullptr;
+    TvxBitmap32* bitmap = graphic->Bitmap();
+    const bool sameKind = bitmap->ClassType() == TvxJPGBitmap::StaticClass() &&
+                          target->Bitmap()->ClassType() == TvxJPGBitmap::StaticClass() &&
+                          (graphic->ClassType() == target->ClassType() ||
+                           graphic->ClassType() == TvxBitmap32Gr::StaticClass());
+    if (!sameKind || bitmap->ResourceBitmap()) return nullptr;
+    return static_cast<TvxJPGBitmap*>(bitmap);
+}
+
+// The quality of a picture written as it is, given back when the save ends however it ends.
+class TJpegQualityForSave {
+public:
+    TJpegQualityForSave() = default;
+    TJpegQualityForSave(const TJpegQualityForSave&) = delete;
+    TJpegQualityForSave& operator=(const TJpegQualityForSave&) = delete;
+    ~TJpegQualityForSave() {
+        if (FBitmap) FBitmap->SetQuality(FOld);
+    }
+    void Set(TvxJPGBitmap* bitmap, int quality) {
+        FBitmap = bitmap;
+        FOld = bitmap->Quality();
+        bitmap->SetQuality(quality);
+    }
+    bool Active() const { return FBitmap != nullptr; }
+
+private:
+    TvxJPGBitmap* FBitmap = nullptr;
+    int FOld = 0;
+};
+
 // Writes graphic without metadata; a JPEG with a size limit goes through the size search.
 void WritePlainPicture(TvxBitmap32Gr* graphic, const std::string& fileName, int maxFileSize) {
     if (maxFileSize > 1 && graphic->HasBitmap() && dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap()) &&
@@ -200,12 +234,21 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
     // Whether the pixels stand upright, so that the orientation written is 1.
     bool upright = resetOrientation;
 
-    // The picture in the class of the target's format, with the encoder settings asked for.
+    // The picture in the class of the target's format, with the encoder settings asked for. A JPEG picture
+    // saved as JPEG is written as it is, its quality set for the save alone: a copy of a large picture
+    // costs about as much as its encoding.
     Owned<TvxBitmap32Gr> picture;
+    TJpegQualityForSave directQuality;
     if (vxBitmapFormats && vxBitmapFormats->FormatForFileName(fileName)) {
         picture.reset(NewVxBitmapGraphic(fileName));
         if (!picture)
             throw Exception(TranslateText("File type not supported:") + " " + WideExtractFileExt(fileName));
+        if (TvxJPGBitmap* direct = WritableAsItIs(graphic, picture.get())) {
+            directQuality.Set(direct, quality == -1 ? 90 : quality);
+            picture.reset();
+        }
+    }
+    if (picture) {
         picture->Bitmap()->Assign(graphic->Bitmap());
         picture->SetXDotsPerInch(graphic->XDotsPerInch());
         picture->SetYDotsPerInch(graphic->YDotsPerInch());
@@ -219,7 +262,8 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
             jpeg->SetQuality(quality == -1 ? 90 : quality);
         }
         if (auto* tiff = dynamic_cast<TvxTIFBitmap*>(written)) tiff->SetCompression(tiffCompression);
-
+    }
+    if (picture || directQuality.Active()) {
         // The metadata of the source, read before anything is written: the source is often the target.
         if ((copyExif || copyIPTCXMP) && !sourceFileName.empty()) {
             auto source = MakeOwned<TImageItem>();

@@ -45,8 +45,9 @@ Owned<TResizeSettings> SquareSettings(int size) {
 } // namespace
 
 void DrawExifThumbnail(TvxBitmap32* picture, TvxBitmap32* thumbnail) {
-    thumbnail->Assign(picture);
-    thumbnail->ResizeLongest(160, false);
+    thumbnail->AssignResizedLongest(picture, 160, false);
+    thumbnail->SetXDotsPerInch(picture->XDotsPerInch());
+    thumbnail->SetYDotsPerInch(picture->YDotsPerInch());
     const bool wide = thumbnail->Width() > thumbnail->Height();
     thumbnail->ResizeCanvas(wide ? 160 : 120, wide ? 120 : 160, 0xFF000000u);
 }

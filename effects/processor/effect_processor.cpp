@@ -191,7 +191,7 @@ void TEffectProcessor::SwapWithStep(TImageItem* image, int readIndex, int writeI
     step->SetImageName(steps->Items(readIndex)->GetImageName());
     step->SetCatalogMarker(1);
     const float xDpi = graphic->XDotsPerInch(), yDpi = graphic->YDotsPerInch();
-    graphic->Bitmap()->Assign(stored.get());
+    graphic->Bitmap()->AssignTaking(stored.get());
     graphic->SetXDotsPerInch(xDpi);
     graphic->SetYDotsPerInch(yDpi);
 }

@@ -120,10 +120,20 @@ bool JPGSaveMaxSize(TvxBitmap32Gr* graphic, std::string fileName, uint32_t maxSi
 
 bool WriteGraphicFile(TTif* tif, TvxBitmap32Gr* graphic, const std::string& fileName, uint32_t maxSize,
                       int resolution, bool updateDimensions) {
+    const bool jpeg = graphic->HasBitmap() && dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap());
+    if (jpeg && maxSize <= 1) {
+        // Encoded and given its metadata in memory, so that the file is written once.
+        TMemoryStream encoded;
+        graphic->SaveToStream(&encoded);
+        AddPictureTags(tif, graphic, resolution, updateDimensions);
+        tif->WriteToNewJpeg(&encoded, fileName);
+        return SafeReplaceFile(fileName, [&encoded](TStream* stream) {
+            stream->WriteBuffer(encoded.Memory(), encoded.Size());
+        });
+    }
     // The picture and its metadata are one replacement of the file.
     return SavePictureFileSafely(fileName, [&](const std::string& file) {
-        const bool budgeted = maxSize > 1 && graphic->HasBitmap() && dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap()) &&
-                              JPGSaveMaxSize(graphic, file, maxSize, tif) && WideFileExists(file);
+        const bool budgeted = maxSize > 1 && jpeg && JPGSaveMaxSize(graphic, file, maxSize, tif) && WideFileExists(file);
         if (!budgeted) graphic->SaveToFile(file);
         AddPictureTags(tif, graphic, resolution, updateDimensions);
         tif->WriteToFile(file);

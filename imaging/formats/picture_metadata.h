@@ -26,8 +26,8 @@ bool SavePictureFileSafely(const std::string& fileName, const std::function<void
 bool JPGSaveMaxSize(TvxBitmap32Gr* graphic, std::string fileName, uint32_t maxSize, TTif* tif);
 
 // Writes the picture (under the budget when maxSize > 1 and it is a JPEG), then tif's metadata into it, as
-// one safe replacement of fileName (SavePictureFileSafely); resolution > 0 sets the resolution tags in dots
-// per inch, updateDimensions the size tags. True when written.
+// one safe replacement of fileName (through SafeReplaceFile); resolution > 0 sets the resolution tags in
+// dots per inch, updateDimensions the size tags. True when written.
 bool WriteGraphicFile(TTif* tif, TvxBitmap32Gr* graphic, const std::string& fileName, uint32_t maxSize,
                       int resolution, bool updateDimensions);
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_profiles.h"
+#include "imaging/formats/jpeg_bitmap.h"
 #include "model/image_item.h"
 #include "model/options.h"
 #include "model/resize_settings.h"
@@ -122,6 +124,58 @@ TEST_F(ItemSaveTest, QualityAndSizeLimit) {
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Title -IPTC:Keywords " + Quoted(small)),
               "Sea ride\nsun\n");
     EXPECT_FALSE(std::filesystem::exists(FDir.File("small.xmp")));
+}
+
+// A JPEG picture saved as JPEG is encoded as it stands, with the save's quality for that save alone: the
+// file equals the one written from a plain copy of its pixels, and the picture keeps its own quality, also
+// when the save fails.
+TEST_F(ItemSaveTest, AJpegPictureIsWrittenAsItsCopyWouldBe) {
+    const std::string source = CameraJpeg("camera.jpg", "640x480", false);
+    auto graphic = Loaded(source);
+    auto* jpeg = dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap());
+    ASSERT_NE(jpeg, nullptr);
+    jpeg->SetQuality(33);
+    auto copy = MakeOwned<TvxBitmap32Gr>();
+    copy->SetBitmap(new TvxBitmap32());
+    copy->Bitmap()->Assign(graphic->Bitmap());
+
+    const std::string direct = FDir.File("direct.jpg"), copied = FDir.File("copied.jpg");
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, direct, true, true, 70, 0, 0, false, 7, true, nullptr,
+                                  true, false));
+    ASSERT_TRUE(Item->SaveGraphic(copy.get(), source, copied, true, true, 70, 0, 0, false, 7, true, nullptr, true,
+                                  false));
+    EXPECT_EQ(testkit::ReadFileBytes(direct), testkit::ReadFileBytes(copied));
+    EXPECT_EQ(testkit::MustRunTool("identify -format %Q " + Quoted(direct)), "70");
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(direct)), "Maker\nSea ride\n");
+    EXPECT_EQ(jpeg->Quality(), 33);
+
+    EXPECT_THROW(Item->SaveGraphic(graphic.get(), source, FDir.File("missing/out.jpg"), true, true, 70, 0, 0, false,
+                                   7, true, nullptr, true, false),
+                 Exception);
+    EXPECT_EQ(jpeg->Quality(), 33);
+}
+
+// The EXIF thumbnail is drawn straight from the picture: the pixels of drawing a whole copy small.
+TEST_F(ItemSaveTest, TheExifThumbnailIsThePictureDrawnSmall) {
+    for (const char* size : {"640x480", "300x500", "160x90", "90x160", "1x700"}) {
+        SCOPED_TRACE(size);
+        const std::string file = FDir.File(std::string("p-") + size + ".png");
+        testkit::MustRunTool("convert -seed 4 -size " + std::string(size) + " plasma: " + Quoted(file));
+        auto picture = Loaded(file);
+        auto expected = MakeOwned<TvxBitmap32>();
+        expected->Assign(picture->Bitmap());
+        expected->ResizeLongest(160, false);
+        const bool wide = expected->Width() > expected->Height();
+        expected->ResizeCanvas(wide ? 160 : 120, wide ? 120 : 160, 0xFF000000u);
+
+        auto thumbnail = MakeOwned<TvxBitmap32>();
+        DrawExifThumbnail(picture->Bitmap(), thumbnail.get());
+        ASSERT_EQ(thumbnail->Width(), expected->Width());
+        ASSERT_EQ(thumbnail->Height(), expected->Height());
+        EXPECT_TRUE(std::equal(thumbnail->Bits(), thumbnail->Bits() + thumbnail->Width() * thumbnail->Height(),
+                               expected->Bits()));
+        EXPECT_EQ(thumbnail->XDotsPerInch(), picture->XDotsPerInch());
+    }
 }
 
 TEST_F(ItemSaveTest, NamesThatCannotBeWritten) {

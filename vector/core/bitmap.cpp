@@ -233,6 +233,22 @@ void TvxBitmap::Assign(TPersistent* Source) {
     Changed();
 }
 
+void TvxBitmap::AssignTaking(TvxBitmap* Source) {
+    if (!Source || Source == this || Source->ResourceBitmap()) {
+        Assign(Source);
+        return;
+    }
+    FBlendMode = Source->FBlendMode;
+    FBlendOpacity = Source->FBlendOpacity;
+    SetResource(nullptr);
+    FResourceName.clear();
+    const bool resized = Source->FWidth != FWidth || Source->FHeight != FHeight;
+    AdoptBits(Source->FWidth, Source->FHeight, std::move(Source->FBits));
+    Source->AdoptBits(0, 0, nullptr);
+    if (resized) BitmapChanged();
+    Changed();
+}
+
 void TvxBitmap::AssignSettings(TvxBitmap* Source) {
     if (!Source) return;
     if (Source->FCanvas) {

@@ -119,6 +119,9 @@ public:
     // and then either its resource link (when it shows a resource bitmap; size and pixels stay) or its size
     // and pixels; other classes raise EConvertError.
     void Assign(TPersistent* Source) override;
+    // What Assign does with a TvxBitmap Source (the resolution of a TvxBitmap32 aside), its pixel block moved
+    // over instead of copied: Source is left empty. One that shows a resource is assigned as by Assign.
+    void AssignTaking(TvxBitmap* Source);
     // The ARect part of a buffered canvas's pixels (rows of the canvas's width); nothing for an empty
     // rectangle or a canvas without a buffer.
     void FromCanvas(TvxCanvas* ACanvas, const TvxRect& ARect);
@@ -211,6 +214,11 @@ public:
     void Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter);
     // Proportional; an empty bitmap stays as it is.
     void ResizeLongest(int ASize, bool Draft);
+    // The size ResizeLongest gives a picture of AWidth x AHeight (both above 0).
+    static void LongestSideFit(int AWidth, int AHeight, int ASize, int& AFitWidth, int& AFitHeight);
+    // What Assign(Source) and then ResizeLongest(ASize, Draft) give (the resolution of a TvxBitmap32 aside),
+    // drawn straight from Source without the whole copy.
+    void AssignResizedLongest(TvxBitmap* Source, int ASize, bool Draft);
     void ResizeShortest(int ASize, bool Draft);
     void ResizeScaled(float AFactor, bool Draft);
     // The picture unscaled and centred on AColor; a smaller size crops around the centre.

@@ -134,12 +134,34 @@ void TvxBitmap::Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter) 
     Assign(t.get());
 }
 
+void TvxBitmap::LongestSideFit(int AWidth, int AHeight, int ASize, int& AFitWidth, int& AFitHeight) {
+    const float q = float(AWidth) / float(AHeight);
+    AFitWidth = q > 1 ? ASize : int(Round(q * ASize));
+    AFitHeight = q > 1 ? int(Round(ASize / q)) : ASize;
+}
+
 void TvxBitmap::ResizeLongest(int ASize, bool Draft) {
     if (IsEmpty()) return;
-    const float q = float(FWidth) / float(FHeight);
-    const TvxInterpolationFilter f = Draft ? ifDraft : ifHighQuality;
-    if (q > 1) Resize(ASize, int(Round(ASize / q)), f);
-    else Resize(int(Round(q * ASize)), ASize, f);
+    int width = 0, height = 0;
+    LongestSideFit(FWidth, FHeight, ASize, width, height);
+    Resize(width, height, Draft ? ifDraft : ifHighQuality);
+}
+
+void TvxBitmap::AssignResizedLongest(TvxBitmap* Source, int ASize, bool Draft) {
+    int width = 0, height = 0;
+    if (Source && !Source->IsEmpty()) LongestSideFit(Source->FWidth, Source->FHeight, ASize, width, height);
+    // A resource's picture passes on its link, and one already of that size is copied as it is.
+    if (!Source || Source == this || Source->IsEmpty() || Source->ResourceBitmap() ||
+        (width == Source->FWidth && height == Source->FHeight)) {
+        Assign(Source);
+        ResizeLongest(ASize, Draft);
+        return;
+    }
+    auto t = MakeOwned<TvxBitmap>(width, height);
+    t->FBlendMode = Source->FBlendMode;
+    t->FBlendOpacity = Source->FBlendOpacity;
+    t->DrawBitmap(Source, Source->BoundsRect(), t->BoundsRect(), 1.0f, Draft);
+    Assign(t.get());
 }
 
 void TvxBitmap::ResizeShortest(int ASize, bool Draft) {

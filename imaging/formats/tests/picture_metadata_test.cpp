@@ -67,6 +67,25 @@ TEST_F(PictureMetadata, TheBudgetHoldsPictureAndMetadata) {
     EXPECT_EQ(testkit::RunTool("jpegtran -copy none " + InQuotes(out) + " >/dev/null 2>&1; echo $?"), "0\n");
 }
 
+// Without a budget the JPEG gets its metadata before it is written: the file equals the picture written
+// first and given the metadata after, and it carries the resolution and size asked for.
+TEST_F(PictureMetadata, AJpegWithoutBudgetIsThePictureWithItsMetadataInserted) {
+    const std::string out = FDir.File("out.jpg"), reference = FDir.File("reference.jpg");
+    ASSERT_TRUE(WriteGraphicFile(FTif.get(), FGraphic.get(), out, 0, 0, false));
+    FGraphic->SaveToFile(reference);
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName(FSource);
+    tif->Load(false, false);
+    tif->WriteToFile(reference);
+    EXPECT_EQ(testkit::ReadFileBytes(out), testkit::ReadFileBytes(reference));
+
+    const std::string sized = FDir.File("sized.jpg");
+    ASSERT_TRUE(WriteGraphicFile(FTif.get(), FGraphic.get(), sized, 0, 240, true));
+    EXPECT_EQ(Trim(testkit::RunTool("exiftool -s3 -n -Artist -XResolution -ExifImageWidth " + InQuotes(sized))),
+              "Source\n240\n900");
+    EXPECT_EQ(Trim(testkit::RunTool("exiv2 -g Exif.Image.Artist -Pv " + InQuotes(sized))), "Source");
+}
+
 TEST_F(PictureMetadata, MetadataBeyondTheBudgetGiveTheLowestQuality) {
     for (int i = 0; i < 4; ++i) AddBlock(50000 + i, 1500);
     const std::string out = FDir.File("tight.jpg");

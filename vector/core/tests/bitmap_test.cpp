@@ -151,27 +151,36 @@ TEST(Bitmap, ClearRectTruncatesLeftTopAndRoundsRightBottom) {
     EXPECT_EQ(b->Pixels(9, 9), 0x80800000u);
 }
 
+// Assign copies; AssignTaking gives the same bitmap and leaves its source empty.
 TEST(Bitmap, AssignCopiesPixelsAndSettings) {
-    BitmapPtr source = MakeBitmap(3, 2);
-    source->Clear(0xFF112233);
-    source->SetPixels(1, 1, 0x40102030);
-    source->SetBlendMode(vxBlendMultiply);
-    source->SetBlendOpacity(0.25f);
-    BitmapPtr target = MakeBitmap(9, 9);
-    target->SetResourceName("Old");
-    TChangeCount changes;
-    target->SetOnChange(changes.Handler());
-    target->Assign(source.get());
-    EXPECT_EQ(target->Width(), 3);
-    EXPECT_EQ(target->Height(), 2);
-    EXPECT_EQ(target->Pixels(1, 1), 0x40102030u);
-    EXPECT_EQ(target->Pixels(2, 0), 0xFF112233u);
-    EXPECT_EQ(target->BlendMode(), vxBlendMultiply);
-    EXPECT_EQ(target->BlendOpacity(), 0.25f);
-    EXPECT_EQ(target->ResourceName(), "");
-    EXPECT_GE(changes.Count, 1);
-    target->Assign(nullptr);
-    EXPECT_TRUE(target->IsEmpty());
+    for (bool taking : {false, true}) {
+        SCOPED_TRACE(taking ? "AssignTaking" : "Assign");
+        BitmapPtr source = MakeBitmap(3, 2);
+        source->Clear(0xFF112233);
+        source->SetPixels(1, 1, 0x40102030);
+        source->SetBlendMode(vxBlendMultiply);
+        source->SetBlendOpacity(0.25f);
+        BitmapPtr target = MakeBitmap(9, 9);
+        target->SetResourceName("Old");
+        TChangeCount changes;
+        target->SetOnChange(changes.Handler());
+        if (taking)
+            target->AssignTaking(source.get());
+        else
+            target->Assign(source.get());
+        EXPECT_EQ(target->Width(), 3);
+        EXPECT_EQ(target->Height(), 2);
+        EXPECT_EQ(target->Pixels(1, 1), 0x40102030u);
+        EXPECT_EQ(target->Pixels(2, 0), 0xFF112233u);
+        EXPECT_EQ(target->BlendMode(), vxBlendMultiply);
+        EXPECT_EQ(target->BlendOpacity(), 0.25f);
+        EXPECT_EQ(target->ResourceName(), "");
+        EXPECT_GE(changes.Count, 1);
+        EXPECT_EQ(source->IsEmpty(), taking);
+        EXPECT_EQ(source->Bits() == nullptr, taking);
+        target->Assign(nullptr);
+        EXPECT_TRUE(target->IsEmpty());
+    }
 }
 
 TEST(Bitmap, AssignFromUnknownClassRaisesAndChangesNothing) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "vector/core/bitmap.h"
@@ -122,6 +123,35 @@ TEST_F(BitmapTransformTest, ResizeLongestAndShortestKeepTheProportions) {
     auto empty = MakeOwned<TvxBitmap>(0, 0);
     empty->ResizeLongest(100, true);
     EXPECT_TRUE(empty->IsEmpty());
+}
+
+// Drawing a picture small straight from it gives the pixels and settings of resizing a whole copy.
+TEST_F(BitmapTransformTest, AssignResizedLongestIsACopyResized) {
+    const struct {
+        int w, h, size;
+    } cases[] = {{400, 200, 100}, {97, 301, 64}, {50, 40, 50}, {30, 20, 200}, {1, 90, 16}};
+    for (const auto& c : cases) {
+        for (bool draft : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (draft ? " draft" : ""));
+            auto source = MakeOwned<TvxBitmap>(c.w, c.h);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    source->SetPixels(x, y, 0xFF000000u | uint32_t(x * 2654435761u + y * 40503u) >> 8);
+            source->SetBlendMode(vxBlendScreen);
+            source->SetBlendOpacity(0.5f);
+            auto expected = MakeOwned<TvxBitmap>();
+            expected->Assign(source.get());
+            expected->ResizeLongest(c.size, draft);
+            auto drawn = MakeOwned<TvxBitmap>(3, 3);
+            drawn->AssignResizedLongest(source.get(), c.size, draft);
+            ASSERT_EQ(drawn->Width(), expected->Width());
+            ASSERT_EQ(drawn->Height(), expected->Height());
+            EXPECT_TRUE(std::equal(drawn->Bits(), drawn->Bits() + drawn->Width() * drawn->Height(), expected->Bits()));
+            EXPECT_EQ(drawn->BlendMode(), vxBlendScreen);
+            EXPECT_EQ(drawn->BlendOpacity(), 0.5f);
+            EXPECT_EQ(source->Width(), c.w) << "the source stays";
+        }
+    }
 }
 
 TEST_F(BitmapTransformTest, ResizingABlendModeBitmapKeepsThePicture) {

@@ -166,6 +166,14 @@ const Power96& CachedPower(int index) {
     return *cache[index];
 }
 
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+    std::array<uint64_t, 20> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
 // Decimal digits of a positive value f * 2^e (f normalized to 96 bits), as the runtime generates them.
 DecimalDigits GenerateDigits(u128 f, int e, int need) {
     constexpr int kAlpha = -93, kGamma = 30;
@@ -207,14 +215,40 @@ DecimalDigits GenerateDigits(u128 f, int e, int need) {
         fraction = f & mask;
     }
     std::string digits;
-    for (; integer != 0; integer /= 10)
-        digits += static_cast<char>('0' + static_cast<int>(integer % 10));
-    std::reverse(digits.begin(), digits.end());
+    digits.reserve(need + 2);
+    if (integer >> 64 == 0) {
+        // The usual case: 128-bit division goes through a library call per digit, 64-bit does not.
+        if (integer != 0) {
+            char buffer[20];
+            auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(integer)).ptr;
+            digits.append(buffer, end);
+        }
+    } else {
+        for (; integer != 0; integer /= 10)
+            digits += static_cast<char>('0' + static_cast<int>(integer % 10));
+        std::reverse(digits.begin(), digits.end());
+    }
     int pointPos = static_cast<int>(digits.size());
-    while (static_cast<int>(digits.size()) < need + 1 && fraction != 0) {
-        fraction *= 10;
-        digits += static_cast<char>('0' + static_cast<int>(fraction >> -e));
-        fraction &= mask;
+    if (fraction != 0) {
+        // Several digits per step: the fraction has -e bits, so a multiplier below 2^(128 + e) cannot
+        // overflow; (127 + e) * 0.3 decimal digits stay below that.
+        const int shift = -e;
+        const int chunk = std::clamp((127 - shift) * 3 / 10, 1, 19);
+        while (static_cast<int>(digits.size()) < need + 1 && fraction != 0) {
+            const int count = std::min(chunk, need + 1 - static_cast<int>(digits.size()));
+            fraction *= kPowersOfTen[count];
+            auto value = static_cast<uint64_t>(fraction >> shift);
+            fraction &= mask;
+            char buffer[19];
+            for (int i = count - 1; i >= 0; --i, value /= 10)
+                buffer[i] = static_cast<char>('0' + value % 10);
+            int length = count;
+            // Digits after the fraction ran out are zeros the one-at-a-time walk would not have made.
+            if (fraction == 0)
+                while (buffer[length - 1] == '0')
+                    --length;
+            digits.append(buffer, length);
+        }
     }
     if (fraction != 0 && static_cast<int>(digits.size()) >= need + 1) {
         digits.resize(need + 2); // one non-zero digit stands for the rest
@@ -319,6 +353,7 @@ std::string StrFixed(const DecimalDigits& v, const FloatProfile& profile, int mi
     int length = v.negative + before + beforeZeros + (frac > 0 ? frac + 1 : 0);
     if (length > kMaxStrLength) return {};
     std::string s;
+    s.reserve(std::max(length, minWidth));
     if (v.negative) s += '-';
     s.append(digits, 0, before);
     s.append(beforeZeros, '0');
@@ -326,9 +361,9 @@ std::string StrFixed(const DecimalDigits& v, const FloatProfile& profile, int mi
         s += '.';
         int leadZeros = std::min(pointPos < 0 ? -pointPos : 0, frac);
         s.append(leadZeros, '0');
-        std::string fraction = digits.substr(before);
-        s += fraction;
-        s.append(frac - leadZeros - fraction.size(), '0');
+        const size_t fraction = digits.size() - before;
+        s.append(digits, before);
+        s.append(frac - leadZeros - fraction, '0');
     }
     return PadLeft(std::move(s), minWidth);
 }

@@ -20,6 +20,7 @@ public:
 
     std::string Run() {
         std::string result;
+        result.reserve(FFmt.size() + 32);
         size_t pos = 0;
         const size_t len = FFmt.size();
         while (pos < len) {

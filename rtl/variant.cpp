@@ -308,9 +308,19 @@ Variant VarArrayCreate(std::initializer_list<int> bounds, TVarType varType) {
 }
 
 Variant VarArrayOf(const std::vector<Variant>& values) {
-    Variant a = VarArrayCreate({0, static_cast<int>(values.size()) - 1}, varVariant);
-    for (size_t i = 0; i < values.size(); ++i)
-        VarArrayPut(a, values[i], {static_cast<int>(i)});
+    return VarArrayOf(std::vector<Variant>(values));
+}
+
+Variant VarArrayOf(std::vector<Variant>&& values) {
+    if (values.size() > INT32_MAX) VarArrayCreateError();
+    // The values become the elements in place; each is checked and converted as VarArrayPut would.
+    for (Variant& v : values) {
+        TVarType valueType = v.VType();
+        if (!IsValidElementType(valueType)) VarCastError(valueType, varVariant | varArray);
+        if (IsTextType(valueType) && valueType != varOleStr) v = VarAsType(v, varOleStr);
+    }
+    Variant a = VariantAccess::MakeArray(varVariant, {{0, static_cast<int>(values.size())}});
+    VariantAccess::MutableArray(a).Elements = std::move(values);
     return a;
 }
 

@@ -256,6 +256,7 @@ Variant VarArrayCreate(const std::vector<int>& bounds, TVarType varType);
 // runtime stores them.
 Variant VarArrayOf(std::initializer_list<Variant> values);
 Variant VarArrayOf(const std::vector<Variant>& values);
+Variant VarArrayOf(std::vector<Variant>&& values);
 int VarArrayDimCount(const Variant& a);
 // Dimensions count from 1.
 int VarArrayLowBound(const Variant& a, int dim);

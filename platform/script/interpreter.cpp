@@ -895,7 +895,7 @@ Variant TInterpreter::Eval(const TExpr& e) {
             }
             items.push_back(Eval(*a));
         }
-        return VarArrayOf(items);
+        return VarArrayOf(std::move(items));
     }
     case TExprKind::Index: return EvalIndex(e);
     case TExprKind::UserCall: return CallUser(*e.Routine, e);

@@ -102,6 +102,7 @@ std::string ScriptFormat(VM& vm, int index) {
     const Variant& a = vm.ArgValue(index + 1);
     std::vector<TVarRec> recs;
     if (VarIsArray(a)) {
+        recs.reserve(static_cast<size_t>(VarArrayHighBound(a, 1) - VarArrayLowBound(a, 1) + 1));
         for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
             Variant v = a.GetElement({i});
             switch (v.VType()) {

@@ -377,7 +377,7 @@ void TvxLayers::ReadBlocks(const std::string& AText, bool ByGUID, std::vector<Tv
 // --- TvxObjectList ---
 
 TObject* TvxObjectList::Items(int i) const {
-    return i >= 0 && i < Count() ? FItems[size_t(i)] : nullptr;
+    return i >= 0 && i < Count() ? FItems[size_t(i)].Get() : nullptr;
 }
 
 void TvxObjectList::SetItems(int i, TObject* value) {
@@ -387,7 +387,8 @@ void TvxObjectList::SetItems(int i, TObject* value) {
 }
 
 int TvxObjectList::IndexOf(TObject* Obj) const {
-    auto it = std::find(FItems.begin(), FItems.end(), Obj);
+    if (!Obj) return -1;
+    auto it = std::find_if(FItems.begin(), FItems.end(), [Obj](const TObjectLink<TObject>& item) { return item.Get() == Obj; });
     return it == FItems.end() ? -1 : int(it - FItems.begin());
 }
 
@@ -422,8 +423,8 @@ void TvxObjectList::Insert(int Index, TObject* Obj) {
 
 std::string TvxObjectList::AsString() const {
     std::string text;
-    for (TObject* obj : FItems)
-        if (auto* layer = dynamic_cast<TvxLayer*>(obj)) text += layer->AsString();
+    for (const TObjectLink<TObject>& item : FItems)
+        if (auto* layer = dynamic_cast<TvxLayer*>(item.Get())) text += layer->AsString();
     return text;
 }
 

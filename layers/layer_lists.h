@@ -10,6 +10,7 @@
 
 #include "layers/layer_base.h"
 #include "rtl/object.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -185,7 +186,7 @@ private:
     TNotifyEvent FOnClear;
 };
 
-// A non-owning list of objects whose changes are reported.
+// A non-owning list of objects whose changes are reported. It watches them: one freed since reads nil.
 class TvxObjectList : public TObject {
     ZF_CLASS(TvxObjectList, TObject)
 public:
@@ -212,7 +213,7 @@ public:
 private:
     void Changed();
 
-    std::vector<TObject*> FItems;
+    std::vector<TObjectLink<TObject>> FItems;
     TNotifyEvent FOnChange;
 };
 

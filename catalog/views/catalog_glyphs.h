@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/mac_path.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -47,9 +48,10 @@ class TvxMetaDataItem : public TvxCatalogGlyph {
     ZF_CLASS(TvxMetaDataItem, TvxMacPath)
 public:
     using TvxCatalogGlyph::TvxCatalogGlyph;
-    TObject* Group() const { return FGroup; }
+    // Both watched: nil once whoever gave them frees them.
+    TObject* Group() const { return FGroup.Get(); }
     void SetGroup(TObject* Value) { FGroup = Value; }
-    TObject* Item() const { return FItem; }
+    TObject* Item() const { return FItem.Get(); }
     void SetItem(TObject* Value) { FItem = Value; }
     const std::string& MetaProperty() const { return FMetaProperty; }
     void SetMetaProperty(const std::string& Value) { FMetaProperty = Value; }
@@ -59,8 +61,8 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FGroup = nullptr;
-    TObject* FItem = nullptr;
+    TObjectLink<TObject> FGroup;
+    TObjectLink<TObject> FItem;
     std::string FMetaProperty;
 };
 
@@ -68,7 +70,7 @@ class TvxFileTypeItem : public TvxCatalogGlyph {
     ZF_CLASS(TvxFileTypeItem, TvxMacPath)
 public:
     using TvxCatalogGlyph::TvxCatalogGlyph;
-    TObject* FileType() const { return FFileType; }
+    TObject* FileType() const { return FFileType.Get(); }
     void SetFileType(TObject* Value) { FFileType = Value; }
 
 protected:
@@ -76,14 +78,14 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FFileType = nullptr;
+    TObjectLink<TObject> FFileType;
 };
 
 class TvxStateItem : public TvxCatalogGlyph {
     ZF_CLASS(TvxStateItem, TvxMacPath)
 public:
     using TvxCatalogGlyph::TvxCatalogGlyph;
-    TObject* State() const { return FState; }
+    TObject* State() const { return FState.Get(); }
     void SetState(TObject* Value) { FState = Value; }
 
 protected:
@@ -91,7 +93,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FState = nullptr;
+    TObjectLink<TObject> FState;
 };
 
 class TvxRelationItem : public TvxCatalogGlyph {
@@ -116,7 +118,7 @@ class TvxPeriodItem : public TvxCatalogGlyph {
     ZF_CLASS(TvxPeriodItem, TvxMacPath)
 public:
     using TvxCatalogGlyph::TvxCatalogGlyph;
-    TObject* Period() const { return FPeriod; }
+    TObject* Period() const { return FPeriod.Get(); }
     void SetPeriod(TObject* Value) { FPeriod = Value; }
     int PeriodLevel() const { return FPeriodLevel; }
     void SetPeriodLevel(int Value) { FPeriodLevel = Value; }
@@ -126,7 +128,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FPeriod = nullptr;
+    TObjectLink<TObject> FPeriod;
     int FPeriodLevel = 0;
 };
 
@@ -138,7 +140,7 @@ public:
     void BeforeDestruction() override;
     void Realign() override;
 
-    TObject* FilePath() const { return FFilePath; }
+    TObject* FilePath() const { return FFilePath.Get(); }
     void SetFilePath(TObject* Value) { FFilePath = Value; }
     const std::string& PathName() const { return FPathName; }
     void SetPathName(const std::string& Value) { FPathName = Value; }
@@ -154,7 +156,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FFilePath = nullptr;
+    TObjectLink<TObject> FFilePath;
     std::string FPathName;
     int FPathState = 0;
     bool FIsRootItem = false;
@@ -169,7 +171,7 @@ public:
     void BeforeDestruction() override;
     void Realign() override;
 
-    TObject* Portfolio() const { return FPortfolio; }
+    TObject* Portfolio() const { return FPortfolio.Get(); }
     void SetPortfolio(TObject* Value) { FPortfolio = Value; }
     bool IsProtected() const { return FIsProtected; }
     void SetIsProtected(bool Value);
@@ -181,7 +183,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FPortfolio = nullptr;
+    TObjectLink<TObject> FPortfolio;
     bool FIsProtected = false;
     bool FIsLocked = false;
 };
@@ -193,7 +195,7 @@ public:
     void BeforeDestruction() override;
     void Realign() override;
 
-    TObject* Collection() const { return FCollection; }
+    TObject* Collection() const { return FCollection.Get(); }
     void SetCollection(TObject* Value) { FCollection = Value; }
     bool IsLocked() const { return FIsLocked; }
     void SetIsLocked(bool Value);
@@ -203,7 +205,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FCollection = nullptr;
+    TObjectLink<TObject> FCollection;
     bool FIsLocked = false;
 };
 

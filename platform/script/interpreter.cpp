@@ -1356,6 +1356,14 @@ const TMemberCache::TEntry& TInterpreter::MemberOf(TObject* obj, const TExpr& e)
     });
 }
 
+bool TInterpreter::Owns(TObject* obj) const {
+    return std::find(FOwned.begin(), FOwned.end(), ObjectHandle(obj)) != FOwned.end();
+}
+
+void TInterpreter::Disown(TObject* obj) {
+    std::erase(FOwned, ObjectHandle(obj));
+}
+
 bool TInterpreter::FreeOwned(TObject* obj) {
     int64_t handle = ObjectHandle(obj);
     auto it = std::find(FOwned.begin(), FOwned.end(), handle);
@@ -1646,6 +1654,17 @@ bool ScriptFreedObject(const TObject* obj) {
 bool FreeScriptObject(TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();
     return running && obj && running->FreeOwned(obj);
+}
+
+void GiveScriptObjectToProgram(TObject* obj) {
+    if (script::TInterpreter* running = script::TInterpreter::Running(); running && obj) running->Disown(obj);
+}
+
+void RefuseIntoScriptMade(TObject& obj, TObject* container) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    if (!running || !container || !running->Owns(container) || running->Owns(&obj)) return;
+    RaiseScriptError("Cannot put " + obj.ClassName() + " into " + container->ClassName() +
+                     ": the program owns it, and freeing what the script made would free it too");
 }
 
 std::string CannotFreeMessage(const TObject& obj) {

@@ -1,6 +1,7 @@
 #include "xmp/editor/param_editor_frame.h"
 
 #include "framework/translation.h"
+#include "xmp/params/macro_param.h"
 
 namespace zf {
 
@@ -13,6 +14,10 @@ void TMacroParamEditorFrame::AfterConstruction() {
     TranslateComponentTexts(this);
     SetBorderStyle(bsNone);
     FParam = nullptr;
+}
+
+TMacroParam* TMacroParamEditorFrame::Param() const {
+    return FParam.Get();
 }
 
 void TMacroParamEditorFrame::SetParam(TMacroParam* value) {

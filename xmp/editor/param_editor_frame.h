@@ -1,9 +1,10 @@
 #pragma once
 // TMacroParamEditorFrame: the base of the editor panels of one typed parameter, a borderless form meant to
-// be embedded in another window. It holds the parameter it shows (not owned) and refreshes on request;
-// scripts create it by its class name.
+// be embedded in another window. It watches the parameter it shows (not owned: nil once its owner frees it)
+// and refreshes on request; scripts create it by its class name.
 
 #include "platform/lcl/forms.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -15,13 +16,13 @@ public:
     explicit TMacroParamEditorFrame(TComponent* AOwner = nullptr);
     void AfterConstruction() override;
 
-    TMacroParam* Param() const { return FParam; }
+    TMacroParam* Param() const;
     virtual void SetParam(TMacroParam* value);
     // Brings the frame up to date with its parameter; the base shows a hidden frame.
     virtual void RefreshContent();
 
 private:
-    TMacroParam* FParam = nullptr;
+    TObjectLink<TMacroParam> FParam;
 };
 
 // Lets scripts create the frame by its class name.

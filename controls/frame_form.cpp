@@ -103,7 +103,7 @@ TvxObject* TvxFrameForm::GetRootObject() const {
 
 #define ZF_TAG_OBJECT_SETTER(Name)                                                                           \
     void TvxFrameForm::Set##Name(TObject* Value) {                                                           \
-        if (F##Name != Value) F##Name = Value;                                                               \
+        if (F##Name.Get() != Value) F##Name = Value;                                                         \
     }
 ZF_TAG_OBJECT_SETTER(TagObject)
 ZF_TAG_OBJECT_SETTER(TagObject2)

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/lcl/forms.h"
+#include "rtl/object_link.h"
 #include "vector/scene/frame.h"
 #include "vector/scene/scene_host.h"
 
@@ -66,13 +67,13 @@ public:
     void SetTagFloat(float Value) { FTagFloat = Value; }
     const std::string& TagString() const { return FTagString; }
     void SetTagString(const std::string& Value) { FTagString = Value; }
-    TObject* TagObject() const { return FTagObject; }
+    TObject* TagObject() const { return FTagObject.Get(); }
     virtual void SetTagObject(TObject* Value);
-    TObject* TagObject2() const { return FTagObject2; }
+    TObject* TagObject2() const { return FTagObject2.Get(); }
     virtual void SetTagObject2(TObject* Value);
-    TObject* TagObject3() const { return FTagObject3; }
+    TObject* TagObject3() const { return FTagObject3.Get(); }
     virtual void SetTagObject3(TObject* Value);
-    TObject* TagObject4() const { return FTagObject4; }
+    TObject* TagObject4() const { return FTagObject4.Get(); }
     virtual void SetTagObject4(TObject* Value);
     TModalResult ModalResultForReturnKey() const { return FModalResultForReturnKey; }
     void SetModalResultForReturnKey(TModalResult Value) { FModalResultForReturnKey = Value; }
@@ -108,10 +109,10 @@ protected:
     TModalResult FModalResultForReturnKey = mrOk;
     float FTagFloat = 0;
     std::string FTagString;
-    TObject* FTagObject = nullptr;
-    TObject* FTagObject2 = nullptr;
-    TObject* FTagObject3 = nullptr;
-    TObject* FTagObject4 = nullptr;
+    TObjectLink<TObject> FTagObject; // the four watched: nil once whoever gave them frees them
+    TObjectLink<TObject> FTagObject2;
+    TObjectLink<TObject> FTagObject3;
+    TObjectLink<TObject> FTagObject4;
     TvxSceneKeyEvent FSavedKeyDown;
     TvxSceneKeyEvent FSavedKeyUp;
 };

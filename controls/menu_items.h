@@ -8,6 +8,7 @@
 
 #include "framework/xom_class.h"
 #include "framework/xom_object.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -54,7 +55,8 @@ public:
     void SetSubItems(TvxMacMenuItems* Value);
     int64_t Tag() const { return FTag; }
     void SetTag(int64_t Value) { FTag = Value; }
-    TObject* TagObject() const { return FTagObject; }
+    // Watched: nil once whoever gave it frees it.
+    TObject* TagObject() const { return FTagObject.Get(); }
     void SetTagObject(TObject* Value) { FTagObject = Value; }
     const std::string& TagString() const { return FTagString; }
     void SetTagString(const std::string& Value) { FTagString = Value; }
@@ -75,7 +77,7 @@ private:
     TComponent* FPopupMenu = nullptr;
     TvxMacMenuItems* FSubItems = nullptr; // owned
     int64_t FTag = 0;
-    TObject* FTagObject = nullptr;
+    TObjectLink<TObject> FTagObject;
     std::string FTagString;
     bool FVisible = true;
 };

@@ -6,6 +6,7 @@
 
 #include "framework/xom_class.h"
 #include "framework/xom_object.h"
+#include "rtl/object_link.h"
 #include "rtl/variant.h"
 
 namespace zf {
@@ -76,7 +77,8 @@ public:
     ZF_TOKEN_STATE(HoverStrokeStateOn, FStroke, TvxBrush, 1, 1)
 #undef ZF_TOKEN_STATE
 
-    TObject* Data() const { return FData; }
+    // Watched: nil once whoever gave it frees it.
+    TObject* Data() const { return FData.Get(); }
     void SetData(TObject* Value) { FData = Value; }
     int64_t Tag() const { return FTag; }
     void SetTag(int64_t Value) { FTag = Value; }
@@ -99,7 +101,7 @@ private:
     TvxFont* FFont[2][2] = {};
     TvxBrush* FPathBrush[2][2] = {};
     TvxBrush* FStroke[2][2] = {};
-    TObject* FData = nullptr;
+    TObjectLink<TObject> FData;
     int64_t FTag = 0;
     bool FIsNot = false;
     std::string FTagString;

@@ -141,34 +141,34 @@ void CopyLook(TPersistent* To, TPersistent* From) {
 } // namespace
 
 TvxFont* TvxArrayEditorItem::StateFont() {
-    return FData ? FData->FontState(IsOn(FData), false) : FLabel->Font();
+    return FData.Get() ? FData.Get()->FontState(IsOn(FData.Get()), false) : FLabel->Font();
 }
 TvxFont* TvxArrayEditorItem::StateHoverFont() {
-    return FData ? FData->FontState(IsOn(FData), true) : FLabel->Font();
+    return FData.Get() ? FData.Get()->FontState(IsOn(FData.Get()), true) : FLabel->Font();
 }
 TvxBrush* TvxArrayEditorItem::StateBrush() {
-    return FData ? FData->BrushState(IsOn(FData), false) : Fill();
+    return FData.Get() ? FData.Get()->BrushState(IsOn(FData.Get()), false) : Fill();
 }
 TvxBrush* TvxArrayEditorItem::StateHoverBrush() {
-    return FData ? FData->BrushState(IsOn(FData), true) : Fill();
+    return FData.Get() ? FData.Get()->BrushState(IsOn(FData.Get()), true) : Fill();
 }
 TvxBrush* TvxArrayEditorItem::StateFontBrush() {
-    return FData ? FData->FontBrushState(IsOn(FData), false) : FLabel->FontFill();
+    return FData.Get() ? FData.Get()->FontBrushState(IsOn(FData.Get()), false) : FLabel->FontFill();
 }
 TvxBrush* TvxArrayEditorItem::StateHoverFontBrush() {
-    return FData ? FData->FontBrushState(IsOn(FData), true) : FLabel->FontFill();
+    return FData.Get() ? FData.Get()->FontBrushState(IsOn(FData.Get()), true) : FLabel->FontFill();
 }
 TvxBrush* TvxArrayEditorItem::StatePathBrush() {
-    return FData ? FData->PathBrushState(IsOn(FData), false) : FPathObject->Fill();
+    return FData.Get() ? FData.Get()->PathBrushState(IsOn(FData.Get()), false) : FPathObject->Fill();
 }
 TvxBrush* TvxArrayEditorItem::StateHoverPathBrush() {
-    return FData ? FData->PathBrushState(IsOn(FData), true) : FPathObject->Fill();
+    return FData.Get() ? FData.Get()->PathBrushState(IsOn(FData.Get()), true) : FPathObject->Fill();
 }
 TvxBrush* TvxArrayEditorItem::StateStroke() {
-    return FData ? FData->StrokeState(IsOn(FData), false) : Stroke();
+    return FData.Get() ? FData.Get()->StrokeState(IsOn(FData.Get()), false) : Stroke();
 }
 TvxBrush* TvxArrayEditorItem::StateHoverStroke() {
-    return FData ? FData->StrokeState(IsOn(FData), true) : Stroke();
+    return FData.Get() ? FData.Get()->StrokeState(IsOn(FData.Get()), true) : Stroke();
 }
 
 void TvxArrayEditorItem::AssignLook(bool Hover) {
@@ -181,34 +181,34 @@ void TvxArrayEditorItem::AssignLook(bool Hover) {
 }
 
 TcvArrayObjectItemState TvxArrayEditorItem::ItemState() const {
-    return FData ? FData->ItemState() : aisOff;
+    return FData.Get() ? FData.Get()->ItemState() : aisOff;
 }
 
 void TvxArrayEditorItem::SetItemState(TcvArrayObjectItemState Value) {
     const bool changed = Value != ItemState();
-    if (FData) FData->SetItemState(Value);
+    if (FData.Get()) FData.Get()->SetItemState(Value);
     AssignLook(FHover);
     if (changed && FEditor) FEditor->DoItemStateChanged(this);
 }
 
 std::string TvxArrayEditorItem::Text() const {
-    return FData ? FData->Caption() : FLabel->Text();
+    return FData.Get() ? FData.Get()->Caption() : FLabel->Text();
 }
 
 void TvxArrayEditorItem::SetText(const std::string& Value) {
     FLabel->SetText(Value);
-    if (FData) FData->SetCaption(Value);
+    if (FData.Get()) FData.Get()->SetCaption(Value);
     SetHint(Value);
     SetShowHint(!Value.empty());
     UpdateSize();
 }
 
 TObject* TvxArrayEditorItem::DataObject() const {
-    return FData ? FData->Data() : nullptr;
+    return FData.Get() ? FData.Get()->Data() : nullptr;
 }
 
 void TvxArrayEditorItem::SetDataObject(TObject* Value) {
-    if (FData) FData->SetData(Value);
+    if (FData.Get()) FData.Get()->SetData(Value);
 }
 
 bool TvxArrayEditorItem::ShowPath() const {
@@ -241,28 +241,28 @@ void TvxArrayEditorItem::SetShowDropDownButton(bool Value) {
 void TvxArrayEditorItem::SetData(TcvArrayObject* Value) {
     FData = Value;
     FPathObject->Data()->Clear();
-    if (FData) {
-        SetText(FData->Caption());
-        SetItemState(FData->ItemState());
-        SetShowPath(!FData->PathData().empty());
-        if (!FData->HintText().empty()) {
-            SetHint(FData->HintText());
+    if (FData.Get()) {
+        SetText(FData.Get()->Caption());
+        SetItemState(FData.Get()->ItemState());
+        SetShowPath(!FData.Get()->PathData().empty());
+        if (!FData.Get()->HintText().empty()) {
+            SetHint(FData.Get()->HintText());
             SetShowHint(true);
         }
-        if (ShowPath() && FPathObject->Data()->Data() != FData->PathData())
-            FPathObject->Data()->SetData(FData->PathData());
+        if (ShowPath() && FPathObject->Data()->Data() != FData.Get()->PathData())
+            FPathObject->Data()->SetData(FData.Get()->PathData());
     } else {
         SetText("");
         SetItemState(aisOff);
         SetShowPath(false);
     }
-    FDropDownButton->SetVisible(FShowDropDownButton && FData && FData->PopupMenu());
-    SetVisible(Visible() && FData && FData->ItemKind() != aikLineFeed);
+    FDropDownButton->SetVisible(FShowDropDownButton && FData.Get() && FData.Get()->PopupMenu());
+    SetVisible(Visible() && FData.Get() && FData.Get()->ItemKind() != aikLineFeed);
     UpdateSize();
 }
 
 void TvxArrayEditorItem::UpdateContent() {
-    SetData(FData);
+    SetData(FData.Get());
 }
 
 void TvxArrayEditorItem::UpdateSize() {
@@ -358,10 +358,10 @@ void TvxArrayEditorItem::DropDownButtonClick(TObject*) {
     if (!FEditor) return;
     FocusEditor();
     FEditor->SetActiveItem(this);
-    if (FData && FData->PopupMenu()) {
-        FData->PopupMenu()->SetPopupComponent(this);
+    if (FData.Get() && FData.Get()->PopupMenu()) {
+        FData.Get()->PopupMenu()->SetPopupComponent(this);
         const lcl::TPoint p = GetCursorPos();
-        FData->PopupMenu()->Popup(p.X, p.Y);
+        FData.Get()->PopupMenu()->Popup(p.X, p.Y);
     } else {
         FEditor->DoItemDropDown(this);
     }

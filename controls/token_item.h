@@ -63,7 +63,7 @@ public:
     void SetItemState(TcvArrayObjectItemState Value);
     TObject* DataObject() const;
     void SetDataObject(TObject* Value);
-    TcvArrayObject* Data() const { return FData; }
+    TcvArrayObject* Data() const { return FData.Get(); }
     using TvxRoundRect::SetData;
     void SetData(TcvArrayObject* Value);
     TvxArrayEditor* Editor() const { return FEditor; }
@@ -83,7 +83,7 @@ private:
     bool FPressed = false;
     TvxPoint FPress{};
     bool FHover = false;
-    TcvArrayObject* FData = nullptr; // not owned
+    TObjectLink<TcvArrayObject> FData; // not owned: watched, nil once its owner frees it
     bool FShowDeleteButton = true;
     TvxLabel* FLabel = nullptr;           // owned
     TvxMacPath* FDeleteButton = nullptr;  // owned, a child of the label

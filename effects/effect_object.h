@@ -8,6 +8,7 @@
 #include "effects/effect_kinds.h"
 #include "layout/graphics/drop_shadow.h"
 #include "model/model_base.h"
+#include "rtl/object_link.h"
 #include "rtl/point_rect.h"
 #include "vector/core/blend_modes.h"
 #include "vector/core/types.h"
@@ -74,9 +75,11 @@ public:
     ZF_STEP_VALUE(TvxBlendMode, BlendMode)
     ZF_STEP_VALUE(const TRect&, EffectRect)
     ZF_STEP_VALUE(const TvxRect&, EffectFloatRect)
-    ZF_STEP_VALUE(TObject*, Catalog)
     ZF_STEP_VALUE(int32_t, Tag)
 #undef ZF_STEP_VALUE
+    // Watched: nil once whoever gave it frees it.
+    TObject* Catalog() const { return FCatalog.Get(); }
+    void SetCatalog(TObject* v) { FCatalog = v; }
     int32_t EffectRectLeft() const { return FEffectRect.Left; }
     void SetEffectRectLeft(int32_t v) { FEffectRect.Left = v; }
     int32_t EffectRectTop() const { return FEffectRect.Top; }
@@ -168,7 +171,7 @@ private:
     TcvElement* FGEOSettings = nullptr;
     uint32_t FColor = EffectNoColor;
     TWindDirection FWindDirection = wdCenter;
-    TObject* FCatalog = nullptr; // not owned
+    TObjectLink<TObject> FCatalog; // not owned
     TToneCurve* FEffectToneCurve = nullptr;
     TcvElement* FEffectSettings = nullptr;
     double FEffectValue4 = 0;

@@ -35,9 +35,9 @@ void TOMClass::Clear() { TCollection::Clear(); }
 
 TOMClass* TOMClass::RelationClass(TOMLink link) const {
     switch (link) {
-    case olSource: return FSourceClass;
-    case olTarget: return FTargetClass;
-    case olTarget2: return FTarget2Class;
+    case olSource: return FSourceClass.Get();
+    case olTarget: return FTargetClass.Get();
+    case olTarget2: return FTarget2Class.Get();
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/om_object.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -32,9 +33,9 @@ public:
     void Clear() override;
 
     // --- relation lists ---
-    TOMClass* SourceClass() const { return FSourceClass; }
-    TOMClass* TargetClass() const { return FTargetClass; }
-    TOMClass* Target2Class() const { return FTarget2Class; }
+    TOMClass* SourceClass() const { return FSourceClass.Get(); }
+    TOMClass* TargetClass() const { return FTargetClass.Get(); }
+    TOMClass* Target2Class() const { return FTarget2Class.Get(); }
     TOMClass* RelationClass(TOMLink link) const;
     virtual void DefineRelations(TOMClass* sourceClass, TOMClass* targetClass, TOMClass* target2Class);
 
@@ -66,9 +67,10 @@ protected:
 private:
     TLazyGUID FGUID;
     std::string FName;
-    TOMClass* FSourceClass = nullptr;
-    TOMClass* FTargetClass = nullptr;
-    TOMClass* FTarget2Class = nullptr;
+    // Watched: a relation list outlives a class a script frees.
+    TObjectLink<TOMClass> FSourceClass;
+    TObjectLink<TOMClass> FTargetClass;
+    TObjectLink<TOMClass> FTarget2Class;
     // The owner's class when OMModel last looked, and its answer: every item made or freed asks, and the
     // walk up the owner's classes costs more than the rest of the question.
     mutable TClass FOwnerClass = nullptr;

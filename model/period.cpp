@@ -125,7 +125,7 @@ void TPeriod::Subtract(const TPeriod* other, TPeriods* rest) {
         FFromMoment = b2;
     } else if (a1 <= b1 && b2 <= a2) {
         TPeriod* piece = rest->AddPeriod(b2, a2);
-        piece->SetDataObject(FDataObject);
+        piece->SetDataObject(FDataObject.Get());
         piece->SetSplit(true);
         FToMoment = b1;
     }

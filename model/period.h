@@ -12,6 +12,7 @@
 #include "framework/xom_model.h"
 #include "framework/xom_object.h"
 #include "rtl/date_time.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -67,7 +68,7 @@ public:
     long double Data() const { return FData; }
     void SetData(long double value) { FData = value; }
     // Not owned.
-    TObject* DataObject() const { return FDataObject; }
+    TObject* DataObject() const { return FDataObject.Get(); }
     void SetDataObject(TObject* value) { FDataObject = value; }
     // Set on the remainder pieces that subtraction and splitting make.
     bool Split() const { return FSplit; }
@@ -102,7 +103,7 @@ private:
     TDateTime FFromMoment = 0.0;
     TDateTime FToMoment = 0.0;
     long double FData = 0;
-    TObject* FDataObject = nullptr;
+    TObjectLink<TObject> FDataObject; // watched: nil once whoever gave it frees it
     bool FSplit = false;
 };
 

@@ -48,9 +48,10 @@ class TvxMetaDataItem : public TvxCatalogGlyph {
     ZF_CLASS(TvxMetaDataItem, TvxMacPath)
 public:
     using TvxCatalogGlyph::TvxCatalogGlyph;
-    TObject* Group() const { return FGroup; }
+    // Both watched: nil once whoever gave them frees them.
+    TObject* Group() const { return FGroup.Get(); }
     void SetGroup(TObject* Value) { FGroup = Value; }
-    TObject* Item() const { return FItem; }
+    TObject* Item() const { return FItem.Get(); }
     void SetItem(TObject* Value) { FItem = Value; }
     const std::string& MetaProperty() const { return FMetaProperty; }
     void SetMetaProperty(const std::string& Value) { FMetaProperty = Value; }
@@ -60,8 +61,8 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FGroup = nullptr;
-    TObject* FItem = nullptr;
+    TObjectLink<TObject> FGroup;
+    TObjectLink<TObject> FItem;
     std::string FMetaProperty;
 };
 
@@ -69,7 +70,7 @@ class TvxFileTypeItem : public TvxCatalogGlyph {
     ZF_CLASS(TvxFileTypeItem, TvxMacPath)
 public:
     using TvxCatalogGlyph::TvxCatalogGlyph;
-    TObject* FileType() const { return FFileType; }
+    TObject* FileType() const { return FFileType.Get(); }
     void SetFileType(TObject* Value) { FFileType = Value; }
 
 protected:
@@ -77,14 +78,14 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FFileType = nullptr;
+    TObjectLink<TObject> FFileType;
 };
 
 class TvxStateItem : public TvxCatalogGlyph {
     ZF_CLASS(TvxStateItem, TvxMacPath)
 public:
     using TvxCatalogGlyph::TvxCatalogGlyph;
-    TObject* State() const { return FState; }
+    TObject* State() const { return FState.Get(); }
     void SetState(TObject* Value) { FState = Value; }
 
 protected:
@@ -92,7 +93,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FState = nullptr;
+    TObjectLink<TObject> FState;
 };
 
 class TvxRelationItem : public TvxCatalogGlyph {
@@ -117,7 +118,7 @@ class TvxPeriodItem : public TvxCatalogGlyph {
     ZF_CLASS(TvxPeriodItem, TvxMacPath)
 public:
     using TvxCatalogGlyph::TvxCatalogGlyph;
-    TObject* Period() const { return FPeriod; }
+    TObject* Period() const { return FPeriod.Get(); }
     void SetPeriod(TObject* Value) { FPeriod = Value; }
     int PeriodLevel() const { return FPeriodLevel; }
     void SetPeriodLevel(int Value) { FPeriodLevel = Value; }
@@ -127,7 +128,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FPeriod = nullptr;
+    TObjectLink<TObject> FPeriod;
     int FPeriodLevel = 0;
 };
 
@@ -139,7 +140,7 @@ public:
     void BeforeDestruction() override;
     void Realign() override;
 
-    TObject* FilePath() const { return FFilePath; }
+    TObject* FilePath() const { return FFilePath.Get(); }
     void SetFilePath(TObject* Value) { FFilePath = Value; }
     const std::string& PathName() const { return FPathName; }
     void SetPathName(const std::string& Value) { FPathName = Value; }
@@ -155,7 +156,7 @@ protected:
     void AssignGlyph(TvxCatalogGlyph* Source) override;
 
 private:
-    TObject* FFilePath = nullptr;
+    TObjectLink<TObject> FFilePath;
     std::string FPathName;
     int FPathState = 0;
     bool FIsRootItem = false;

@@ -7,6 +7,7 @@
 
 #include "catalog/views/rating.h"
 #include "rtl/lists.h"
+#include "rtl/object_link.h"
 #include "vector/scene/list_watch.h"
 #include "vector/controls/image_control.h"
 #include "vector/scene/shapes.h"
@@ -106,13 +107,13 @@ public:
 
     const std::string& GUID() const { return FGUID; }
     void SetGUID(const std::string& Value) { FGUID = Value; }
-    TObject* PlaceHolder() const { return FPlaceHolder; }
+    TObject* PlaceHolder() const { return FPlaceHolder.Get(); }
     void SetPlaceHolder(TObject* Value) { FPlaceHolder = Value; }
     TvxBitmap* Bitmap() const { return FBitmap; }
 
 private:
     std::string FGUID;
-    TObject* FPlaceHolder = nullptr; // not owned
+    TObjectLink<TObject> FPlaceHolder; // not owned: watched, nil once whoever gave it frees it
     TvxBitmap* FBitmap = nullptr;    // owned
 };
 

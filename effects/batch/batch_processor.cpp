@@ -143,6 +143,22 @@ TBatchEffectProcessor::~TBatchEffectProcessor() {
     FreeAndNil(FImageStash);
 }
 
+TList* TBatchEffectProcessor::ItemsList() const {
+    return FItemsList.Get();
+}
+
+void TBatchEffectProcessor::SetItemsList(TList* value) {
+    FItemsList = value;
+}
+
+TxomProgress* TBatchEffectProcessor::ProgressItem() const {
+    return FProgressItem.Get();
+}
+
+void TBatchEffectProcessor::SetProgressItem(TxomProgress* value) {
+    FProgressItem = value;
+}
+
 void TBatchEffectProcessor::AfterConstruction() {
     TXOMModel::AfterConstruction();
     FInstanceGUID = NewGUID(false);
@@ -283,7 +299,7 @@ void TBatchEffectProcessor::Apply(TStrings* outputFiles, bool save) {
     if (FProgressItem) FProgressItem->SetCaption(Caption());
     FCanceled = false;
     // The user's Cancel of the run's progress stops a script step as it runs.
-    if (TxomProgress* item = FProgressItem)
+    if (TxomProgress* item = FProgressItem.Get())
         FEffectProcessor->SetCancelQuery([item] { return item->Cancel(); });
     else
         FEffectProcessor->SetCancelQuery(nullptr);
@@ -335,7 +351,7 @@ void TBatchEffectProcessor::Apply(TStrings* outputFiles, bool save) {
     };
     try {
         if (FItemsList)
-            RunList(FItemsList, "");
+            RunList(FItemsList.Get(), "");
         else
             RunCollection(FCollection, "");
     } catch (...) {

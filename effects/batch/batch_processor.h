@@ -10,6 +10,7 @@
 
 #include "framework/xom_model.h"
 #include "imaging/adjust/transform.h" // TvxProgressEvent
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -115,11 +116,12 @@ public:
     bool Canceled() const { return FCanceled; }
     void SetCanceled(bool value) { FCanceled = value; }
     // Pictures to process (not owned); nullptr runs the collection.
-    TList* ItemsList() const { return FItemsList; }
-    void SetItemsList(TList* value) { FItemsList = value; }
+    // Both watched: nil once whoever gave them frees them.
+    TList* ItemsList() const;
+    void SetItemsList(TList* value);
     int ProgressPosition() const { return FProgressPosition; }
-    TxomProgress* ProgressItem() const { return FProgressItem; }
-    void SetProgressItem(TxomProgress* value) { FProgressItem = value; }
+    TxomProgress* ProgressItem() const;
+    void SetProgressItem(TxomProgress* value);
     void SetOnProgress(TvxProgressEvent value);
     const std::string& CaptionText() const { return FCaptionText; }
     void SetCaptionText(const std::string& value) { FCaptionText = value; }
@@ -204,11 +206,11 @@ private:
     TNotifyEvent FOnBeforeApply;
     bool FCanceled = false;
     bool FStoreResultsAsVersion = false;
-    TxomProgress* FProgressItem = nullptr; // not owned
+    TObjectLink<TxomProgress> FProgressItem; // not owned
     std::string FPlaceHolderGUID;
     bool FUsePlaceHolder = false;
     std::string FTargetPlaceHolderGUID;
-    TList* FItemsList = nullptr; // not owned
+    TObjectLink<TList> FItemsList; // not owned
     bool FImportOutputFiles = false;
     TStringList* FFiles = nullptr;
     TSaveSettings* FSaveSettings = nullptr;

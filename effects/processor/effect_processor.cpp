@@ -54,6 +54,14 @@ std::string UndoStepFolder() {
 TEffectProcessor::TEffectProcessor(TObject* model, bool useUndo)
     : FInstanceGUID(NewGUID(false)), FModel(dynamic_cast<TImageModel*>(model)), FUseUndo(useUndo) {}
 
+TImageModel* TEffectProcessor::Model() const {
+    return FModel.Get();
+}
+
+void TEffectProcessor::SetModel(TImageModel* value) {
+    FModel = value;
+}
+
 void TEffectProcessor::AfterConstruction() {
     TObject::AfterConstruction();
     InitEffectOverlays();

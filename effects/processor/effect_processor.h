@@ -11,6 +11,7 @@
 #include "imaging/adjust/transform.h"
 #include "imaging/geometry/geometry_transforms.h"
 #include "rtl/object.h"
+#include "rtl/object_link.h"
 #include "rtl/point_rect.h"
 #include "vector/core/blend_modes.h"
 #include "vector/core/types.h"
@@ -82,8 +83,9 @@ public:
     bool UseUndo() const { return FUseUndo; }
     void SetUseUndo(bool value) { FUseUndo = value; }
     // The portfolio the processor works for; not owned.
-    TImageModel* Model() const { return FModel; }
-    void SetModel(TImageModel* value) { FModel = value; }
+    // Watched: nil once the model goes.
+    TImageModel* Model() const;
+    void SetModel(TImageModel* value);
     // The program's options, else the processor's own.
     TOptions* Options() const;
     // The calling thread's catalog; nullptr skips every catalog step.
@@ -308,7 +310,7 @@ private:
     int FUndoLevel = -1;
     TvxProgressEvent FOnProgress;
     std::function<bool()> FCancelQuery;
-    TImageModel* FModel = nullptr; // not owned
+    TObjectLink<TImageModel> FModel; // not owned
     TNotifyEvent FOnAfterSave;
     bool FUseUndo = false;
     TOptions* FLocalOptions = nullptr;

@@ -12,6 +12,7 @@
 #include "helpers/colors.h"
 #include "layout/collage/positioned_object.h"
 #include "platform/lcl/lcl_types.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -103,7 +104,8 @@ public:
     void SetOpacityFont(uint8_t value) { FOpacityFont = value; }
 
     // The object the caption is drawn for (a collage slot); not owned, not stored.
-    TObject* Tag() const { return FTag; }
+    // Watched: nil once whoever gave it frees it.
+    TObject* Tag() const { return FTag.Get(); }
     void SetTag(TObject* value) { FTag = value; }
 
     // Draws the caption over Target's whole rectangle, its text expanded through parseEvent.
@@ -139,7 +141,7 @@ private:
     bool FWatermarkedFont = false;
     TvxBlendMode FBlendModeFont = vxBlendNormal;
     uint8_t FOpacityFont = 220;
-    TObject* FTag = nullptr;
+    TObjectLink<TObject> FTag;
 };
 
 class TImageCaptions : public TDBXOMClass {

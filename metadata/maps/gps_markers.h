@@ -8,6 +8,7 @@
 
 #include "framework/xom_class.h"
 #include "framework/xom_object.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -75,7 +76,7 @@ public:
     TcvGPSMarkerType MarkerType() const { return FMarkerType; }
     // The stored value alone (streaming); SetMarkerType is the edit.
     void StoreMarkerType(TcvGPSMarkerType value) { FMarkerType = value; }
-    TObject* DataObject() const { return FDataObject; }
+    TObject* DataObject() const { return FDataObject.Get(); }
     void SetDataObject(TObject* value) { FDataObject = value; }
     int32_t DataTag() const { return FDataTag; }
     void SetDataTag(int32_t value) { FDataTag = value; }
@@ -113,7 +114,7 @@ private:
     double FLongitude = cNoMarkerPosition;
     double FAltitude = cNoMarkerAltitude;
     TcvGPSMarkerType FMarkerType = imtPin;
-    TObject* FDataObject = nullptr; // not owned
+    TObjectLink<TObject> FDataObject; // not owned: watched, nil once whoever gave it frees it
     int32_t FDataTag = 0;
     std::string FDataKey;
     std::string FTitle;

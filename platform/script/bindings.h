@@ -274,6 +274,13 @@ bool HandedToProgram(const TObject& obj);
 // Free and Destroy of a script: frees an object the running script made; any other (one the program
 // handed in as a parameter, a global, a list's item) is a script error naming its class. nil does nothing.
 void FreeScriptMade(TObject* obj);
+// An object of the running script now belongs to a place of the program that frees it (a list that owns
+// its items): the script's end leaves it, and the script's Free of it is refused.
+void GiveScriptObjectToProgram(TObject* obj);
+// Refuses putting an object the program holds into a container the running script made (a parent, a page
+// control), a script error naming both: the container goes when the script frees it or ends, and would take
+// the program's object with it. Anything else passes.
+void RefuseIntoScriptMade(TObject& obj, TObject* container);
 std::string CannotFreeMessage(const TObject& obj);
 // An object the running script made, which the program takes from now on (the script's end no longer frees
 // it); a script error naming its class for one the program or an owner holds. nil does nothing.

@@ -15,6 +15,7 @@
 #include "platform/script/library.h"
 #include "platform/script/runtime_library_kit.h"
 #include "platform/script/script_errors.h"
+#include "rtl/class_cast.h"
 #include "rtl/collection.h"
 #include "rtl/component.h"
 #include "rtl/exceptions.h"
@@ -259,23 +260,28 @@ void BindStringList(TatClass* sl) {
                      });
 }
 
-// A list of objects: scripts put objects in and read objects back (nil allowed), by checked handles.
-// What a script stores in a list, once the list (when it checks its items) took it.
-TObject* NewListItem(TObject* list, TObject* item) {
+// What a script stores in a list, once the list took it: a list that checks its items (it keeps only what it
+// can watch) may refuse it, and a list that frees its items (an owning TObjectList) takes it from the script.
+TObject* PutInto(TList* list, TObject* item) {
     if (auto* check = dynamic_cast<const IListItemCheck*>(list); check && item) check->CheckNewItem(item);
+    if (auto* owning = ClassCast<TObjectList>(list); owning && owning->OwnsObjects()) GiveScriptObjectToProgram(item);
     return item;
 }
 
+// A list of objects: scripts put objects in and read objects back (nil allowed), by checked handles.
 void BindList(TatClass* list) {
     auto self = [](TObject* o) { return static_cast<TList*>(o); };
     auto objectArg = [](VM& vm, int i) { return ValueAsObject(vm.ArgValue(i), TObject::StaticClass(), true); };
     list->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass()))); });
     list->BindProperty("Count", [self](TObject* o) { return Variant(self(o)->Count()); }, nullptr);
     list->BindMethod("Add", 1, true, [self, objectArg](VM& vm) {
-        vm.SetResult(self(vm.MachineInstance())->Add(NewListItem(vm.MachineInstance(), objectArg(vm, 0))));
+        TList* to = self(vm.MachineInstance());
+        vm.SetResult(to->Add(PutInto(to, objectArg(vm, 0))));
     });
     list->BindMethod("Insert", 2, false, [self, objectArg](VM& vm) {
-        self(vm.MachineInstance())->Insert(IndexArg(vm, 0), NewListItem(vm.MachineInstance(), objectArg(vm, 1)));
+        TList* to = self(vm.MachineInstance());
+        const int at = IndexArg(vm, 0);
+        to->Insert(at, PutInto(to, objectArg(vm, 1)));
     });
     list->BindMethod("Delete", 1, false, [self](VM& vm) { self(vm.MachineInstance())->Delete(IndexArg(vm, 0)); });
     list->BindMethod("Remove", 1, true, [self, objectArg](VM& vm) {
@@ -290,9 +296,10 @@ void BindList(TatClass* list) {
     list->BindMethod("Clear", 0, false, [self](VM& vm) { self(vm.MachineInstance())->Clear(); });
     list->BindIndexedProperty(
         "Items", 1,
-        [self](TObject* o, const Variant* ix) { return VarFromObject(static_cast<TObject*>(self(o)->Items(Index(ix[0])))); },
+        [self](TObject* o, const Variant* ix) { return ObjectValue(static_cast<TObject*>(self(o)->Items(Index(ix[0])))); },
         [self](TObject* o, const Variant* ix, const Variant& v) {
-            self(o)->SetItems(Index(ix[0]), NewListItem(o, ValueAsObject(v, TObject::StaticClass(), true)));
+            const int at = Index(ix[0]);
+            self(o)->SetItems(at, PutInto(self(o), ValueAsObject(v, TObject::StaticClass(), true)));
         },
         true);
 }

@@ -1357,11 +1357,12 @@ const TMemberCache::TEntry& TInterpreter::MemberOf(TObject* obj, const TExpr& e)
     });
 }
 
-bool TInterpreter::Release(TObject* obj) {
-    auto it = std::find(FOwned.begin(), FOwned.end(), ObjectHandle(obj));
-    if (it == FOwned.end()) return false;
-    FOwned.erase(it);
-    return true;
+bool TInterpreter::Owns(TObject* obj) const {
+    return std::find(FOwned.begin(), FOwned.end(), ObjectHandle(obj)) != FOwned.end();
+}
+
+void TInterpreter::Disown(TObject* obj) {
+    std::erase(FOwned, ObjectHandle(obj));
 }
 
 bool TInterpreter::FreeOwned(TObject* obj) {
@@ -1656,6 +1657,17 @@ bool FreeScriptObject(TObject* obj) {
     return running && obj && running->FreeOwned(obj);
 }
 
+void GiveScriptObjectToProgram(TObject* obj) {
+    if (script::TInterpreter* running = script::TInterpreter::Running(); running && obj) running->Disown(obj);
+}
+
+void RefuseIntoScriptMade(TObject& obj, TObject* container) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    if (!running || !container || !running->Owns(container) || running->Owns(&obj)) return;
+    RaiseScriptError("Cannot put " + obj.ClassName() + " into " + container->ClassName() +
+                     ": the program owns it, and freeing what the script made would free it too");
+}
+
 std::string CannotFreeMessage(const TObject& obj) {
     return "Cannot free " + obj.ClassName() + ": the program owns it";
 }
@@ -1668,8 +1680,9 @@ void FreeScriptMade(TObject* obj) {
 void HandScriptObjectOver(TObject* obj) {
     if (!obj) return;
     script::TInterpreter* running = script::TInterpreter::Running();
-    if (HandedToProgram(*obj) || !running || !running->Release(obj))
+    if (HandedToProgram(*obj) || !running || !running->Owns(obj))
         RaiseScriptError("Cannot hand over " + obj->ClassName() + ": the program owns it");
+    running->Disown(obj);
 }
 
 bool AdoptScriptObject(TObject* obj) {

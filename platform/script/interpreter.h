@@ -82,9 +82,11 @@ public:
     void Adopt(TObject* obj);
     // Frees an object the script made, as its Free does; false (nothing freed) for any other object.
     bool FreeOwned(TObject* obj);
-    // Gives up an object the script made, unfreed; false for any other object.
-    bool Release(TObject* obj);
     bool Freed(const TObject* obj) const { return FFreed.count(obj) != 0; }
+    // True while the script holds an object it made (not freed by it yet).
+    bool Owns(TObject* obj) const;
+    // The script gives up an object it made: a place of the program that frees it took it.
+    void Disown(TObject* obj);
     // A handler reference to one of the script's routines (@Routine as a value).
     TScriptRoutineRef RoutineRefOf(const std::string& routine) const;
     // The interpreter running a script on this thread; nullptr outside a run.

@@ -112,7 +112,8 @@ void TdxCustomObjectLayer::BeforeDestruction() {
     if (--LiveSceneCount == 0) FreeAniThread();
     if (FRepaintTimer) FreeAndNil(FRepaintTimer);
     DeleteRootObjects();
-    FCaptured = FSelected = FDesignPlaceTarget = nullptr;
+    FCaptured = FDesignPlaceTarget = nullptr;
+    FSelected = nullptr;
     FDesignSnapGuides.clear();
     FDesignMultiSelection.clear();
     FActiveControl = FDesignDblClicked = nullptr;

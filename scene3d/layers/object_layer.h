@@ -89,7 +89,7 @@ public:
     const TvxPoint& DownPos() const { return FDownPos; }
 
     // --- design (TvxDesignHost; object_layer_design.cpp), in buffer pixels ---
-    TvxVisualObject* Selected() const { return FSelected; }
+    TvxVisualObject* Selected() const { return FSelected.Get(); }
     // The objects added to the selection with Ctrl.
     const std::vector<TvxObject*>& SelectionList() const { return FDesignMultiSelection; }
     // The object a dragged selection would move into with ALT.
@@ -157,7 +157,7 @@ public:
     bool GetTransparency() override { return false; }
     void UpdateResource() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    TvxObject* GetSelected() override { return FSelected; }
+    TvxObject* GetSelected() override { return FSelected.Get(); }
     TvxObject* GetDesignPlaceTarget() override { return FDesignPlaceTarget; }
     int GetUpdateRectsCount() override { return static_cast<int>(FUpdateRects.size()); }
     TvxRect GetUpdateRect(int Index) override;

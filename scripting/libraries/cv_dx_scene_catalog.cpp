@@ -223,7 +223,10 @@ void BindTree(TatLibrary& lib) {
     SceneProp<T>(
         tree, "Selected", [](T* t) { return VarFromObject(dynamic_cast<TvxCatalogItem*>(t->Selected())); },
         [](T* t, const Variant& v) {
-            t->SetSelected(static_cast<TvxCatalogItem*>(ValueAsObject(v, TvxCatalogItem::StaticClass(), true)));
+            // An item of another tree (or of none) would stay in this one's selection after it is freed.
+            auto* item = static_cast<TvxCatalogItem*>(ValueAsObject(v, TvxCatalogItem::StaticClass(), true));
+            if (item && item->TreeView() != t) RaiseScriptError("The item is not in this tree view");
+            t->SetSelected(item);
         });
     SceneProperty<&T::IsDragging>(tree, "IsDragging");
 }

@@ -114,10 +114,16 @@ void BindCounters(TatLibrary& lib) {
     SceneProperty<&C::Hierarchical, &C::SetHierarchical>(counter, "Hierarchical");
     SceneProperty<&C::Transparent, &C::SetTransparent>(counter, "Transparent");
 
-    // The list refers to its counters: storing one frees nothing. Out of range is the list's own error.
+    // The list refers to its counters: storing one frees nothing, and one the script freed since is an error.
+    // Out of range is the list's own error.
     TatClass* list = SceneBindClass(lib, "TvxCounterItems", TvxCounterItems::StaticClass());
     SceneItems<TvxCounterItems>(
-        list, "Items", [](TvxCounterItems* l, int i) { return VarFromObject(l->Items(i)); },
+        list, "Items",
+        [](TvxCounterItems* l, int i) {
+            if (ScriptFreedObject(static_cast<TObject*>(l->TList::Items(i))))
+                RaiseScriptError("Object reference is not valid (the object was freed)");
+            return VarFromObject(l->Items(i));
+        },
         [](TvxCounterItems* l, int i, const Variant& v) {
             l->SetItems(i, static_cast<TvxCounterItem*>(ValueAsObject(v, TvxCounterItem::StaticClass(), true)));
         });

@@ -136,13 +136,14 @@ TatClass* BindRequestHandler(TatLibrary& lib) {
     handler->BindProperty("PostData", [](TObject* o) { return VarFromObject(static_cast<THandler*>(o)->PostData()); },
                           [](TObject* o, const Variant& v) {
                               auto* source = static_cast<TStream*>(ValueAsObject(v, TStream::StaticClass(), true));
-                              TMemoryStream* copy = nullptr;
+                              // Held until the copy is whole: a stream that cannot be read fails the script, not the copy.
+                              Owned<TMemoryStream> copy;
                               if (source) {
-                                  copy = Create<TMemoryStream>();
+                                  copy = MakeOwned<TMemoryStream>();
                                   copy->CopyFrom(source, 0);
                                   copy->SetPosition(0);
                               }
-                              static_cast<THandler*>(o)->SetPostData(copy);
+                              static_cast<THandler*>(o)->SetPostData(copy.release());
                           });
 
     TatClass* client = lib.BindClass("TcvHTTPServerClientHandler", base, TcvHTTPServerClientHandler::StaticClass());

@@ -63,7 +63,7 @@ void BindDesigner(TatClass* c) {
 // The timer's tags are plain values it keeps for whoever set them.
 void BindTimer(TatClass* c) {
     using T = TvxTimer;
-    MainThreadOnly(Field<&T::TagObject>(c, "TagObject"));
+    MainThreadOnly(Property<&T::TagObject, &T::SetTagObject>(c, "TagObject"));
     MainThreadOnly(Field<&T::TagFloat>(c, "TagFloat"));
     MainThreadOnly(Field<&T::TagString>(c, "TagString"));
     MainThreadOnly(Field<&T::TagBool>(c, "TagBool"));

@@ -114,9 +114,10 @@ void BindTags(TatLibrary& lib) {
                   auto* source = static_cast<TStream*>(ValueAsObject(v, TStream::StaticClass(), true));
                   if (source == o->AttachedStream()) return;
                   if (!source) return o->SetAttachedStream(nullptr);
-                  auto* own = Create<TDataMemoryStream>();
-                  CopyInto(own, source);
-                  o->SetAttachedStream(own);
+                  // Held until the copy is whole: a stream that cannot be read fails the script, not the copy.
+                  Owned<TDataMemoryStream> own = MakeOwned<TDataMemoryStream>();
+                  CopyInto(own.get(), source);
+                  o->SetAttachedStream(own.release());
               });
 
     TatClass* tags = ListClass<TTifTags, G>(lib, "TTifTags");
@@ -156,6 +157,8 @@ void BindDirectories(TatLibrary& lib) {
     PropOf<D>(ifd, "TifStripData", [](D* o) { return VarFromObject(o->StripList()); },
               [](D* o, const Variant& v) {
                   auto* source = static_cast<TTifTags*>(ValueAsObject(v, TTifTags::StaticClass(), true));
+                  // The strip list is made when the strips are prepared; before that there is none to copy into.
+                  if (!o->StripList()) RaiseScriptError("The directory has no strip data yet");
                   if (source != o->StripList()) o->StripList()->Assign(source);
               });
     TatClass* ifds = ListClass<TTifIFDs, D>(lib, "TTifIFDs");

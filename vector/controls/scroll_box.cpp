@@ -413,13 +413,13 @@ void TvxScrollBox::CheckScrollMouseZone() {
         FScrollTimer = Create<TvxTimer>(nullptr);
         FScrollTimer->SetInterval(2);
         FScrollTimer->SetOnTimer([this](TObject*) {
-            auto* bar = static_cast<TvxScrollBar*>(FScrollTimer->TagObject);
+            auto* bar = static_cast<TvxScrollBar*>(FScrollTimer->TagObject());
             if (!bar) return;
             bar->SetValue(bar->Value() + FScrollTimer->TagFloat);
             if (std::fabs(FScrollTimer->TagFloat) < 150) FScrollTimer->TagFloat += FScrollTimer->TagFloat / 10;
         });
     }
-    FScrollTimer->TagObject = FVScrollBar;
+    FScrollTimer->SetTagObject(FVScrollBar);
     FScrollTimer->TagFloat = step;
     FScrollTimer->SetEnabled(false);
     FScrollTimer->SetEnabled(true);

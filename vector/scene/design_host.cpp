@@ -137,7 +137,7 @@ float TvxDesignHost::SnapToGrid(float Value) const {
 
 TvxDesignView TvxDesignHost::DesignView() {
     TvxDesignView v;
-    v.Selected = FSelected;
+    v.Selected = FSelected.Get();
     v.PlaceTarget = FDesignPlaceTarget;
     v.DesignTime = FDesignTime;
     v.Moving = FDesignMoving;
@@ -164,14 +164,14 @@ void TvxDesignHost::DesignSetSelected(TvxVisualObject* Value) {
         DesignScene()->AddUpdateRect(r);
         AObject->Repaint();
     };
-    frame(FSelected);
+    frame(FSelected.Get());
     FSelected = Value;
-    frame(FSelected);
+    frame(FSelected.Get());
 }
 
 void TvxDesignHost::DesignForget(TComponent* AComponent) {
     const auto is = [AComponent](TObject* o) { return o && o == static_cast<TObject*>(AComponent); };
-    if (is(FSelected)) FSelected = nullptr;
+    if (is(FSelected.Get())) FSelected = nullptr;
     if (is(FDesignPlaceTarget)) FDesignPlaceTarget = nullptr;
     if (is(FDesignPopupMenu)) FDesignPopupMenu = nullptr;
     std::erase_if(FDesignSnapGuides, is);
@@ -206,26 +206,26 @@ void TvxDesignHost::DesignMouseDown(TMouseButton Button, TShiftState Shift) {
 
 void TvxDesignHost::DesignPress(TShiftState Shift) {
     const TvxPoint raw = DesignRawPos();
-    if (FSelected && !vxIsSelectionPoint(FSelected)) {
-        const int grip = vxGripAt(FSelected, FSelected->AbsoluteToLocal(raw));
+    if (FSelected.Get() && !vxIsSelectionPoint(FSelected.Get())) {
+        const int grip = vxGripAt(FSelected.Get(), FSelected.Get()->AbsoluteToLocal(raw));
         if (grip >= 0) {
             FGripDragged[size_t(grip)] = true;
             FDesignMoving = false;
-            Report(FSelected);
+            Report(FSelected.Get());
             DesignSelectionChanged();
             return;
         }
     }
     TvxVisualObject* o = DesignObjectAt(raw);
-    if (o && o == FSelected && Shift.Contains(ssDouble)) o->DesignClick();
+    if (o && o == FSelected.Get() && Shift.Contains(ssDouble)) o->DesignClick();
     if (!o) return;
-    if (Shift.Contains(ssCtrl) && o != FSelected) {
+    if (Shift.Contains(ssCtrl) && o != FSelected.Get()) {
         const auto found = std::find(FDesignMultiSelection.begin(), FDesignMultiSelection.end(), o);
         if (found != FDesignMultiSelection.end())
-            *found = FSelected;
+            *found = FSelected.Get();
         else
             FDesignMultiSelection.push_back(o);
-        Report(FSelected);
+        Report(FSelected.Get());
         return;
     }
     FDesignMultiSelection.clear();
@@ -240,7 +240,7 @@ void TvxDesignHost::DesignMouseMove(TShiftState Shift) {
     const TvxPoint raw = DesignRawPos();
     TvxPoint& snapped = DesignSnappedPos();
     TvxPoint& last = DesignDragStart();
-    if (TvxVisualObject* sel = FSelected) {
+    if (TvxVisualObject* sel = FSelected.Get()) {
         // Grips whose hover state changes are painted again, a little larger than they are.
         const int hit = vxGripAt(sel, sel->AbsoluteToLocal(raw));
         for (int i = 0; i < vxGripCount; ++i) {
@@ -256,8 +256,8 @@ void TvxDesignHost::DesignMouseMove(TShiftState Shift) {
             DesignScene()->AddUpdateRect(r);
         }
     }
-    if (!Shift.Contains(ssLeft) || !FSelected) return;
-    TvxVisualObject* sel = FSelected;
+    if (!Shift.Contains(ssLeft) || !FSelected.Get()) return;
+    TvxVisualObject* sel = FSelected.Get();
     if (FDesignMoving) {
         TvxPoint d{raw.X - last.X, raw.Y - last.Y};
         if (TvxVisualObject* parent = VisualParentOf(sel))
@@ -340,18 +340,18 @@ void TvxDesignHost::DesignMouseUp() {
     FDesignSnapGuides.clear();
     const bool corner = FGripDragged[vxGripTopLeft] || FGripDragged[vxGripTopRight] ||
                         FGripDragged[vxGripBottomLeft] || FGripDragged[vxGripBottomRight];
-    if (FSelected && (FDesignMoving || corner)) {
-        if (TvxVisualObject* parent = VisualParentOf(FSelected)) parent->Realign();
+    if (FSelected.Get() && (FDesignMoving || corner)) {
+        if (TvxVisualObject* parent = VisualParentOf(FSelected.Get())) parent->Realign();
         Modified(DesignOwner());
-        if (!FSelected->Parent()) DesignRealignRoot();
+        if (!FSelected.Get()->Parent()) DesignRealignRoot();
     }
     FDesignMoving = false;
     FGripDragged.fill(false);
 }
 
 void TvxDesignHost::DesignKeyUp(uint16_t Key) {
-    if (Key != kDeleteKey || !FSelected) return;
-    TvxVisualObject* gone = FSelected;
+    if (Key != kDeleteKey || !FSelected.Get()) return;
+    TvxVisualObject* gone = FSelected.Get();
     DesignSetSelected(nullptr);
     gone->Free();
 }
@@ -362,10 +362,10 @@ void TvxDesignHost::InsertObject(const std::string& AClassName) {
     TClass cls = GetClass(AClassName);
     if (!cls || !cls->InheritsFrom(TvxObject::StaticClass())) return;
     TComponent* owner = DesignOwner();
-    if (!FSelected)
+    if (!FSelected.Get())
         if (TvxObject* root = DesignFirstRoot(); root && root->Visual()) FSelected = root->Visual();
-    if (!FSelected && DesignHasRoots()) return;
-    TvxVisualObject* parent = FSelected;
+    if (!FSelected.Get() && DesignHasRoots()) return;
+    TvxVisualObject* parent = FSelected.Get();
     TvxObject* made = nullptr;
     if (parent) {
         bool ok = true;
@@ -405,7 +405,7 @@ void TvxDesignHost::InsertObject(const std::string& AClassName) {
 // --- the menu -------------------------------------------------------------------------------------------
 
 void TvxDesignHost::DeleteSelection() {
-    TvxVisualObject* gone = FSelected;
+    TvxVisualObject* gone = FSelected.Get();
     if (!gone || gone == DesignFirstRoot()) return;
     TvxVisualObject* next = VisualParentOf(gone);
     if (!next && DesignFirstRoot()) next = DesignFirstRoot()->Visual();
@@ -415,22 +415,22 @@ void TvxDesignHost::DeleteSelection() {
 }
 
 void TvxDesignHost::ToggleSelectionDesignHide() {
-    if (!FSelected || FSelected == DesignFirstRoot()) return;
-    FSelected->SetDesignHide(!FSelected->DesignHide());
-    if (FSelected->DesignHide())
-        if (TvxVisualObject* parent = VisualParentOf(FSelected)) FSelected = parent;
+    if (!FSelected.Get() || FSelected.Get() == DesignFirstRoot()) return;
+    FSelected.Get()->SetDesignHide(!FSelected.Get()->DesignHide());
+    if (FSelected.Get()->DesignHide())
+        if (TvxVisualObject* parent = VisualParentOf(FSelected.Get())) FSelected = parent;
     DesignScene()->AddUpdateRect(DesignClientRect());
 }
 
 void TvxDesignHost::CopySelection() {
-    if (!FSelected) return;
+    if (!FSelected.Get()) return;
     auto text = MakeOwned<TStringStream>();
-    FSelected->SaveToStream(text.get());
+    FSelected.Get()->SaveToStream(text.get());
     DesignClipboard() = text->DataString();
 }
 
 void TvxDesignHost::PlaceDesignObject(TvxObject* AObject) {
-    TvxObject* parent = FSelected ? static_cast<TvxObject*>(FSelected) : DesignFirstRoot();
+    TvxObject* parent = FSelected.Get() ? static_cast<TvxObject*>(FSelected.Get()) : DesignFirstRoot();
     if (parent)
         AObject->SetParent(parent);
     else
@@ -494,7 +494,7 @@ TvxResources* TvxDesignHost::DesignStyleContainer() {
 }
 
 std::string TvxDesignHost::EditSelectionStyle(bool ACustom) {
-    auto* control = dynamic_cast<TvxControl*>(FSelected);
+    auto* control = dynamic_cast<TvxControl*>(FSelected.Get());
     if (!control) return {};
     TComponent* owner = DesignOwner();
     TvxResources* container = DesignStyleContainer();
@@ -578,8 +578,8 @@ void TvxDesignHost::BuildDesignPopup() {
     const auto item = NewMenuItem;
     // Without any registered class the menu stays empty.
     if (VXObjectClasses().empty()) return;
-    if (FSelected) {
-        const std::string list = FSelected->ItemClass();
+    if (FSelected.Get()) {
+        const std::string list = FSelected.Get()->ItemClass();
         for (size_t start = 0; start <= list.size();) {
             size_t end = list.find(';', start);
             if (end == std::string::npos) end = list.size();
@@ -599,28 +599,28 @@ void TvxDesignHost::BuildDesignPopup() {
         dialog->SetFilter("Vecturo Files|*.vecturo;*.vx");
         if (dialog->Execute()) LoadObjectFromFile(dialog->FileName());
     });
-    if (FSelected) {
+    if (FSelected.Get()) {
         TMenuItem* hide =
             item(items, "Hide in Design-time", [this](TObject*) { ToggleSelectionDesignHide(); });
-        hide->SetChecked(FSelected->DesignHide());
+        hide->SetChecked(FSelected.Get()->DesignHide());
     }
-    if (auto* control = dynamic_cast<TvxControl*>(FSelected))
+    if (auto* control = dynamic_cast<TvxControl*>(FSelected.Get()))
         // The look-up makes a copy of the style: it only tells whether there is one.
         if (TvxObject* style = control->GetStyleObject()) {
             style->Free();
             item(items, "Edit Default Style...", [this](TObject*) { EditSelectionStyle(false); });
             item(items, "Edit Custom Style...", [this](TObject*) { EditSelectionStyle(true); });
         }
-    if (FSelected && FSelected->CanFocused())
+    if (FSelected.Get() && FSelected.Get()->CanFocused())
         item(items, "Tab Order...", [this](TObject*) {
-            if (FSelected) DesignEditTabOrder(FSelected);
+            if (FSelected.Get()) DesignEditTabOrder(FSelected.Get());
         });
     TMenuItem* order = item(items, "Order", nullptr);
     item(order, "Bring to front", [this](TObject*) {
-        if (FSelected) FSelected->BringToFront();
+        if (FSelected.Get()) FSelected.Get()->BringToFront();
     });
     item(order, "Send to back", [this](TObject*) {
-        if (FSelected) FSelected->SendToBack();
+        if (FSelected.Get()) FSelected.Get()->SendToBack();
     });
     TMenuItem* edit = item(items, "Edit", nullptr);
     item(edit, "Copy to clipboard", [this](TObject*) { CopySelection(); });

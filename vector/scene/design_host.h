@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "rtl/object.h"
+#include "rtl/object_link.h"
 #include "vector/core/types.h"
 #include "vector/scene/design_editing.h"
 #include "vector/scene/object.h"
@@ -114,7 +115,7 @@ protected:
     void DesignForget(TComponent* AComponent);
 
     bool FDesignTime = false;
-    TvxVisualObject* FSelected = nullptr;
+    TObjectLink<TvxVisualObject> FSelected; // watched: a script may select one it frees
     TvxVisualObject* FDesignPlaceTarget = nullptr;
     std::vector<TvxObject*> FDesignMultiSelection;
     bool FDesignMoving = false;

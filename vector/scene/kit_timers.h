@@ -9,6 +9,7 @@
 #include <string>
 
 #include "rtl/component.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -66,8 +67,13 @@ public:
 
     bool TagBool = false;
     float TagFloat = 0;
-    TObject* TagObject = nullptr;
     std::string TagString;
+    // Watched: nil once whoever gave it frees it.
+    TObject* TagObject() const { return FTagObject.Get(); }
+    void SetTagObject(TObject* value) { FTagObject = value; }
+
+private:
+    TObjectLink<TObject> FTagObject;
 };
 
 // Created disabled with an interval of 200 ms; its user sets OnTimer and enables it.

@@ -113,7 +113,7 @@ int TvxCustomScene::CMDesignHitTest(int X, int Y) {
         FGripDragged[vxGripBottomLeft] || FGripDragged[vxGripBottomRight])
         return 1;
     if (ObjectByPoint(x, y)) return 1;
-    if (FSelected && vxPtInRect({x, y}, FSelected->AbsoluteRect())) return 1;
+    if (FSelected.Get() && vxPtInRect({x, y}, FSelected.Get()->AbsoluteRect())) return 1;
     return 0;
 }
 
@@ -127,10 +127,10 @@ void TvxCustomScene::DesignSelect(TvxObject* AObject) {
 }
 
 void TvxCustomScene::SetSelected(TvxVisualObject* Value) {
-    if (Value == FSelected) return;
-    if (FSelected) FSelected->Repaint();
+    if (Value == FSelected.Get()) return;
+    if (FSelected.Get()) FSelected.Get()->Repaint();
     FSelected = Value;
-    if (FSelected) FSelected->Repaint();
+    if (FSelected.Get()) FSelected.Get()->Repaint();
     if (FOnSelectionChange) FOnSelectionChange(this);
     Invalidate();
     PaintScene();

@@ -432,7 +432,7 @@ void TvxCustomScene::SetFocus() {
 void TvxCustomScene::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove || !AComponent) return;
-    if (AComponent == FActiveControl) FActiveControl = nullptr;
+    if (AComponent == FActiveControl.Get()) FActiveControl = nullptr;
     if (AComponent == FCaptured) FCaptured = nullptr;
     DesignForget(AComponent);
     // The object may only be moving to another scene (a popup's own window and back): it must not keep

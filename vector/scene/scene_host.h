@@ -37,6 +37,7 @@
 #include "platform/lcl/controls.h"
 #include "platform/lcl/lcl_types.h"
 #include "rtl/component.h"
+#include "rtl/object_link.h"
 #include "vector/core/canvas.h"
 #include "vector/core/scene_interface.h"
 #include "vector/core/types.h"
@@ -230,7 +231,7 @@ public:
     void SetTransparency(bool Value);
     TvxResources* Style() const { return FStyle; }
     void SetStyle(TvxResources* Value) override;
-    TvxObject* ActiveControl() const { return FActiveControl; }
+    TvxObject* ActiveControl() const { return FActiveControl.Get(); }
     void SetActiveControl(TvxObject* Value);
     bool DisableUpdate() const { return FDisableUpdate; }
     bool AnimatedCaret() const { return FAnimatedCaret; }
@@ -275,7 +276,7 @@ public:
     // TvxDesignHost's) ---
     bool DesignTime() const { return FDesignTime; }
     void SetDesignTime(bool Value) { FDesignTime = Value; }
-    TvxVisualObject* Selected() const { return FSelected; }
+    TvxVisualObject* Selected() const { return FSelected.Get(); }
     // Repaints the old and new selection, fires OnSelectionChange, invalidates all and paints at once.
     void SetSelected(TvxVisualObject* Value);
     TvxVisualObject* DesignPlaceTarget() const { return FDesignPlaceTarget; }
@@ -527,7 +528,7 @@ protected:
 
     // --- references (cleared by Notification and the free notifications) ---
     TvxResources* FStyle = nullptr;
-    TvxObject* FActiveControl = nullptr;
+    TObjectLink<TvxObject> FActiveControl; // watched: a script may set one it frees
     TvxVisualObject* FFocused = nullptr;
     TvxVisualObject* FHovered = nullptr;
     TvxVisualObject* FCaptured = nullptr;

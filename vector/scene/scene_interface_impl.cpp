@@ -11,7 +11,7 @@ void TvxCustomScene::InsertObject(TvxObject* AObject) {
 }
 
 TvxObject* TvxCustomScene::GetActiveControl() {
-    return FActiveControl;
+    return FActiveControl.Get();
 }
 
 bool TvxCustomScene::GetDisableUpdate() {
@@ -52,7 +52,7 @@ bool TvxCustomScene::GetTransparency() {
 }
 
 TvxObject* TvxCustomScene::GetSelected() {
-    return FSelected;
+    return FSelected.Get();
 }
 
 TvxObject* TvxCustomScene::GetDesignPlaceTarget() {

@@ -1,7 +1,7 @@
 #pragma once
 // TMacroParamEditorFrame: the base of the editor panels of one typed parameter, a borderless form meant to
-// be embedded in another window. It holds the parameter it shows (not owned) and refreshes on request;
-// scripts create it by its class name.
+// be embedded in another window. It watches the parameter it shows (not owned: nil once its owner frees it)
+// and refreshes on request; scripts create it by its class name.
 
 #include "platform/lcl/forms.h"
 #include "rtl/object_link.h"

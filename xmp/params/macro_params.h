@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/xom_class.h"
+#include "rtl/object_link.h"
 #include "xmp/params/macro_param.h"
 
 namespace zf {
@@ -26,7 +27,8 @@ public:
     void SetParent(TMacroParam* value);
     // Sets Parent without the hook (the node's own element list).
     void SetParentQuietly(TMacroParam* value) { FParent = value; }
-    TObject* Container() const { return FContainer; }
+    // Watched, not held: nil once whoever gave it frees it.
+    TObject* Container() const { return FContainer.Get(); }
     void SetContainer(TObject* value) { FContainer = value; }
 
     // --- building ---
@@ -74,7 +76,7 @@ private:
 
     TMacroParam* FParent = nullptr;
     bool FParentHooked = false;
-    TObject* FContainer = nullptr;
+    TObjectLink<TObject> FContainer;
 };
 
 // The separator with a lone line feed or carriage return made a line break.

@@ -215,7 +215,12 @@ void BindPageControl(TatLibrary& lib, TatClass* win, TatClass* custom) {
     TatClass* sheet = lib.BindClass("TTabSheet", win, TTabSheet::StaticClass());
     Constructor(sheet);
     BindPublished(sheet, {"Caption", "TabVisible", "PageIndex", "TabIndex"});
-    ObjectProperty<TTabSheet>(sheet, "PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl);
+    sheet->BindProperty("PageControl", GetOnMain([](TObject* o) { return VarFromObject(static_cast<TTabSheet*>(o)->PageControl()); }),
+                        SetOnMain([](TObject* o, const Variant& v) {
+                            auto* pages = static_cast<TPageControl*>(ValueAsObject(v, TPageControl::StaticClass(), true));
+                            RefuseIntoScriptMade(*o, pages);
+                            static_cast<TTabSheet*>(o)->SetPageControl(pages);
+                        }));
 
     TatClass* pages = lib.BindClass("TPageControl", custom, TPageControl::StaticClass());
     Constructor(pages);

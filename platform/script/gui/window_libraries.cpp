@@ -35,8 +35,9 @@ TatClass* ControlClass(TatLibrary& lib) {
                             SetOnMain([](TObject* o, const Variant& v) { static_cast<TControl*>(o)->SetEnabled(v.AsBoolean()); }));
     control->BindProperty("Parent", GetOnMain([](TObject* o) { return VarFromObject(static_cast<TControl*>(o)->Parent()); }),
                             SetOnMain([](TObject* o, const Variant& v) {
-                                static_cast<TControl*>(o)->SetParent(
-                                    static_cast<TWinControl*>(ValueAsObject(v, TWinControl::StaticClass(), true)));
+                                auto* parent = static_cast<TWinControl*>(ValueAsObject(v, TWinControl::StaticClass(), true));
+                                RefuseIntoScriptMade(*o, parent);
+                                static_cast<TControl*>(o)->SetParent(parent);
                             }));
     control->BindMethod("SetBounds", 4, false, OnMain([](VM& vm) {
         Self<TControl>(vm)->SetBounds(ValueAsInteger(vm.ArgValue(0)), ValueAsInteger(vm.ArgValue(1)),

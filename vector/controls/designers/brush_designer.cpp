@@ -312,24 +312,24 @@ void TvxBrushDesign::brushTabControlChange(TObject*) {
     for (int i = 0; i < 5; ++i)
         if (selected && FTabItems[i] == selected) index = i;
     if (FBtnMakeRes) FBtnMakeRes->SetVisible(index != vxBrushResource && index != vxBrushNone && index >= 0);
-    if (FUpdating || !FBrush || index < 0) return;
+    if (FUpdating || !FBrush.Get() || index < 0) return;
     switch (index) {
     case 0:
-        FBrush->SetStyle(vxBrushNone);
+        FBrush.Get()->SetStyle(vxBrushNone);
         break;
     case 1:
-        FBrush->SetStyle(vxBrushSolid);
+        FBrush.Get()->SetStyle(vxBrushSolid);
         break;
     case 2:
-        FBrush->SetStyle(vxBrushGradient);
+        FBrush.Get()->SetStyle(vxBrushGradient);
         gradQuadChange(FGradQuad);
         FGradAngleLabel->SetText(std::to_string(static_cast<int>(std::trunc(FGradAngle->Value()))));
         break;
     case 3:
-        FBrush->SetStyle(vxBrushBitmap);
+        FBrush.Get()->SetStyle(vxBrushBitmap);
         break;
     case 4:
-        FBrush->SetStyle(vxBrushResource);
+        FBrush.Get()->SetStyle(vxBrushResource);
         RebuildResources();
         break;
     default:
@@ -362,19 +362,19 @@ TvxColor TvxBrushDesign::BoxesColor(TvxNumberBox* const* Boxes) const {
 }
 
 void TvxBrushDesign::solidQuadChange(TObject*) {
-    if (FUpdating || !FBrush) return;
-    const TvxColor own = FBrush->SolidColor();
+    if (FUpdating || !FBrush.Get()) return;
+    const TvxColor own = FBrush.Get()->SolidColor();
     const TvxColor c = (own & 0xFF000000u) | (vxHSLtoRGB(FSolidQuad->Hue(), FSolidQuad->Sat(), FSolidQuad->Lum()) &
                                               0x00FFFFFFu);
-    FBrush->SetSolidColor(c);
+    FBrush.Get()->SetSolidColor(c);
     SetSolidBoxes(c);
     RepaintComp();
 }
 
 void TvxBrushDesign::textSolidRChange(TObject*) {
-    if (FUpdating || !FBrush) return;
+    if (FUpdating || !FBrush.Get()) return;
     const TvxColor c = BoxesColor(FSolidBoxes);
-    FBrush->SetSolidColor(c);
+    FBrush.Get()->SetSolidColor(c);
     TUpdate quiet(FUpdating);
     FSolidPicker->SetColor(c);
     FSolidHex->SetText(vxColorToStr(c));
@@ -382,14 +382,14 @@ void TvxBrushDesign::textSolidRChange(TObject*) {
 }
 
 void TvxBrushDesign::textSolidHexChange(TObject*) {
-    if (FUpdating || !FBrush) return;
+    if (FUpdating || !FBrush.Get()) return;
     // A text that reads as no colour keeps the brush's colour and shows it again.
-    TvxColor c = FBrush->SolidColor();
+    TvxColor c = FBrush.Get()->SolidColor();
     if (!vxTryStrToColor(FSolidHex->Text(), c)) {
         SetSolidBoxes(c);
         return;
     }
-    FBrush->SetSolidColor(c);
+    FBrush.Get()->SetSolidColor(c);
     {
         TUpdate quiet(FUpdating);
         FSolidPicker->SetColor(c);
@@ -399,15 +399,15 @@ void TvxBrushDesign::textSolidHexChange(TObject*) {
 }
 
 void TvxBrushDesign::gradEditorChange(TObject*) {
-    if (FUpdating || !FBrush) return;
-    FBrush->Gradient()->Assign(FGradEditor->Gradient());
+    if (FUpdating || !FBrush.Get()) return;
+    FBrush.Get()->Gradient()->Assign(FGradEditor->Gradient());
     if (TvxGradientPoint* p = FGradEditor->Gradient()->Points()->Points(FGradEditor->CurrentPoint()))
         SetGradBoxes(p->IntColor());
     RepaintComp();
 }
 
 void TvxBrushDesign::gradQuadChange(TObject*) {
-    if (FUpdating || !FBrush) return;
+    if (FUpdating || !FBrush.Get()) return;
     TvxGradient* g = FGradEditor->Gradient();
     if (TvxGradientPoint* p = g->Points()->Points(FGradEditor->CurrentPoint())) {
         const TvxColor c = (p->IntColor() & 0xFF000000u) |
@@ -415,16 +415,16 @@ void TvxBrushDesign::gradQuadChange(TObject*) {
         p->SetIntColor(c);
         SetGradBoxes(c);
     }
-    FBrush->Gradient()->Assign(g);
+    FBrush.Get()->Gradient()->Assign(g);
     FGradEditor->Repaint();
     RepaintComp();
 }
 
 void TvxBrushDesign::textGradRChange(TObject*) {
-    if (FUpdating || !FBrush) return;
+    if (FUpdating || !FBrush.Get()) return;
     if (TvxGradientPoint* p = FGradEditor->Gradient()->Points()->Points(FGradEditor->CurrentPoint())) {
         p->SetIntColor(BoxesColor(FGradBoxes));
-        FBrush->Gradient()->Assign(FGradEditor->Gradient());
+        FBrush.Get()->Gradient()->Assign(FGradEditor->Gradient());
         TUpdate quiet(FUpdating);
         FGradEditor->UpdateGradient();
         FGradHex->SetText(vxColorToStr(p->IntColor()));
@@ -433,7 +433,7 @@ void TvxBrushDesign::textGradRChange(TObject*) {
 }
 
 void TvxBrushDesign::textGradHexChange(TObject*) {
-    if (FUpdating || !FBrush) return;
+    if (FUpdating || !FBrush.Get()) return;
     TvxGradientPoint* p = FGradEditor->Gradient()->Points()->Points(FGradEditor->CurrentPoint());
     if (!p) return;
     TvxColor c = p->IntColor();
@@ -442,7 +442,7 @@ void TvxBrushDesign::textGradHexChange(TObject*) {
         return;
     }
     p->SetIntColor(c);
-    FBrush->Gradient()->Assign(FGradEditor->Gradient());
+    FBrush.Get()->Gradient()->Assign(FGradEditor->Gradient());
     {
         TUpdate quiet(FUpdating);
         FGradEditor->UpdateGradient();
@@ -454,7 +454,7 @@ void TvxBrushDesign::textGradHexChange(TObject*) {
 void TvxBrushDesign::gradKindChange(TObject*) {
     if (FUpdating) return;
     FGradEditor->Gradient()->SetStyle(FGradKind->ItemIndex() == 1 ? vxRadialGradient : vxLinearGradient);
-    if (FBrush) FBrush->Gradient()->Assign(FGradEditor->Gradient());
+    if (FBrush.Get()) FBrush.Get()->Gradient()->Assign(FGradEditor->Gradient());
     FGradEditor->UpdateGradient();
     FGradAngle->SetVisible(FGradKind->ItemIndex() != 1);
     RepaintComp();
@@ -476,34 +476,34 @@ void TvxBrushDesign::gradAngleChange(TObject*) {
     TvxGradient* g = FGradEditor->Gradient();
     g->StartPosition()->SetPoint({tidy(0.5f - c * d), tidy(0.5f + s * d)});
     g->StopPosition()->SetPoint({tidy(0.5f + c * d), tidy(0.5f - s * d)});
-    if (FBrush) FBrush->Gradient()->Assign(g);
+    if (FBrush.Get()) FBrush.Get()->Gradient()->Assign(g);
     FGradEditor->UpdateGradient();
     FGradAngleLabel->SetText(std::to_string(static_cast<int>(std::trunc(a))));
     RepaintComp();
 }
 
 void TvxBrushDesign::btnSelectBitmapClick(TObject*) {
-    if (!FBrush) return;
+    if (!FBrush.Get()) return;
     vxBitmapEditor = Create<TvxBitmapEditor>(Application);
     Owned<TvxBitmapEditor> editor(vxBitmapEditor);
     editor->AssignFromBitmap(FBitmapImage->Bitmap());
     if (editor->ShowModal() == mrOk) {
         editor->AssignToBitmap(FBitmapImage->Bitmap());
-        FBrush->Bitmap()->Bitmap()->Assign(FBitmapImage->Bitmap());
-        FBrush->Change();
+        FBrush.Get()->Bitmap()->Bitmap()->Assign(FBitmapImage->Bitmap());
+        FBrush.Get()->Change();
         RepaintComp();
         FBitmapImage->Repaint();
     }
 }
 
 void TvxBrushDesign::tileModeListChange(TObject*) {
-    if (FUpdating || !FBrush || FTileModeList->ItemIndex() < 0) return;
-    FBrush->Bitmap()->SetWrapMode(static_cast<TvxWrapMode>(FTileModeList->ItemIndex()));
+    if (FUpdating || !FBrush.Get() || FTileModeList->ItemIndex() < 0) return;
+    FBrush.Get()->Bitmap()->SetWrapMode(static_cast<TvxWrapMode>(FTileModeList->ItemIndex()));
     RepaintComp();
 }
 
 void TvxBrushDesign::RebuildResources() {
-    if (!FSceneLink || !FSceneLink->GetRoot() || !FBrush) {
+    if (!FSceneLink || !FSceneLink->GetRoot() || !FBrush.Get()) {
         FResList->Clear();
         return;
     }
@@ -528,12 +528,12 @@ void TvxBrushDesign::RebuildResources() {
         preview->Stroke()->SetColor("#80FFFFFF");
         preview->Fill()->SetStyle(vxBrushResource);
         preview->Fill()->Resource()->SetResource(res);
-        if (FBrush->Resource()->Resource() == res) FResList->SetItemIndex(item->Index());
+        if (FBrush.Get()->Resource()->Resource() == res) FResList->SetItemIndex(item->Index());
     }
 }
 
 void TvxBrushDesign::btnMakeResClick(TObject*) {
-    if (!FBrush || !FSceneLink || !FSceneLink->GetRoot()) return;
+    if (!FBrush.Get() || !FSceneLink || !FSceneLink->GetRoot()) return;
     // No form designer names components here: Brush1, Brush2 ... by the form's counter.
     SetTag(Tag() + 1);
     std::string name = "Brush" + std::to_string(Tag());
@@ -545,18 +545,18 @@ void TvxBrushDesign::btnMakeResClick(TObject*) {
     res->SetResourceName(name);
     // The component name too, when it is one that streams can carry.
     if (IsValidIdent(name) && (!res->Owner() || !res->Owner()->FindComponent(name))) res->SetName(name);
-    res->Brush()->Assign(FBrush);
+    res->Brush()->Assign(FBrush.Get());
     RebuildResources();
 }
 
 void TvxBrushDesign::resListChange(TObject*) {
-    if (FUpdating || !FSceneLink || !FSceneLink->GetRoot() || !FBrush) return;
+    if (FUpdating || !FSceneLink || !FSceneLink->GetRoot() || !FBrush.Get()) return;
     TvxListBoxItem* item = FResList->Selected();
     auto* res = item ? dynamic_cast<TvxBrushObject*>(item->TagObject()) : nullptr;
     if (!res) return;
-    FBrush->Assign(res->Brush());
-    FBrush->Resource()->SetResource(res);
-    FBrush->SetStyle(vxBrushResource);
+    FBrush.Get()->Assign(res->Brush());
+    FBrush.Get()->Resource()->SetResource(res);
+    FBrush.Get()->SetStyle(vxBrushResource);
     RepaintComp();
 }
 

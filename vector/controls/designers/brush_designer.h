@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/lcl/forms.h"
+#include "rtl/object_link.h"
 #include "vector/core/brush.h"
 #include "vector/scene/object.h"
 
@@ -44,7 +45,7 @@ public:
     void AfterConstruction() override;
 
     // The brush being edited (not owned; edits go straight into it).
-    TvxBrush* Brush() const { return FBrush; }
+    TvxBrush* Brush() const { return FBrush.Get(); }
     void SetBrush(TvxBrush* Value);
     // The component whose published brushes are listed (not owned).
     TComponent* Comp() const { return FComp; }
@@ -110,7 +111,7 @@ private:
     TvxColor BoxesColor(TvxNumberBox* const* Boxes) const;
     void RepaintComp();
 
-    TvxBrush* FBrush = nullptr;
+    TObjectLink<TvxBrush> FBrush; // watched: the brush belongs to the component it edits, or to a script
     TComponent* FComp = nullptr;
     IvxScene* FSceneLink = nullptr;
     int FUpdating = 0;

@@ -121,7 +121,7 @@ TEST_F(KitTimersTest, RefreshTimerStartsDisabledAt200ms) {
     EXPECT_FALSE(timer->Enabled());
     EXPECT_EQ(timer->Interval(), 200u);
     EXPECT_FALSE(timer->TagBool);
-    EXPECT_EQ(timer->TagObject, nullptr);
+    EXPECT_EQ(timer->TagObject(), nullptr);
 }
 
 TEST_F(KitTimersTest, ReleaseFreesTheObjectAfterItsDelay) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <pwd.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -206,12 +208,33 @@ private:
     sqlite3_stmt* FStmt = nullptr;
 };
 
-void Exec(sqlite3* db, const char* sql) {
+// How long a connection waits for another's lock before it gives up.
+constexpr int kBusyMilliseconds = 30000;
+
+int TryExec(sqlite3* db, const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
         std::string text = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);
         throw ERegistryException("Registry store error: " + text);
+    }
+    sqlite3_free(message);
+    return rc;
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    if (TryExec(db, sql) != SQLITE_OK) DbError(db);
+}
+
+// Turning a file to WAL needs it alone for a moment, and SQLite answers "database is locked" at once,
+// without its busy handler, while another connection reads it (two programs opening a new file): try
+// again until the busy time is over.
+void UseWal(sqlite3* db) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+    while (TryExec(db, "pragma journal_mode = wal") != SQLITE_OK) {
+        if (std::chrono::steady_clock::now() >= until) DbError(db);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
@@ -362,9 +385,9 @@ TRegistry::TRegistry(uint32_t access, const std::string& fileName)
             throw ERegistryException("Unable to open registry file \"" + FFileName +
                                      "\": " + (FDb ? sqlite3_errmsg(FDb) : "out of memory"));
         }
-        sqlite3_busy_timeout(FDb, 30000);
+        sqlite3_busy_timeout(FDb, kBusyMilliseconds);
         CheckIsStore(FDb, FFileName);
-        Exec(FDb, "pragma journal_mode = wal");
+        UseWal(FDb);
         // With WAL, NORMAL keeps the file whole through any crash; only a power loss may drop the last
         // commits.
         Exec(FDb, "pragma synchronous = normal");

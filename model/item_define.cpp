@@ -15,6 +15,7 @@
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "model/raw_edits.h"
 #include "model/resize_settings.h"
 #include "model/thumb_colours.h"
 #include "model/unit_routines.h"
@@ -57,7 +58,7 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
                                      bool scaled, bool fast, bool autoRotate, bool reserved, bool keepLoaded,
                                      TStream* smallTarget, TStream* smallRecipeTarget, bool useColorManagement,
                                      std::string& errorText) {
-    (void)reserved, (void)smallRecipeTarget;
+    (void)reserved;
     errorText.clear();
     FSimilarityCode.clear();
     if (!fileName.empty() && fileName != FFileName) _FileName(fileName);
@@ -155,6 +156,19 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
     ClearThumb();
     if (target->Width() > 0 && target->Height() > 0) {
         if (errorText.empty()) {
+            // The picture's own recipe, without its resizing (the previews and the thumbnail have their own
+            // sizes): the recipe preview and the thumbnail show it.
+            Owned<TObject> recipe;
+            const TItemRecipeHooks& hooks = ItemRecipeHooks();
+            if (hooks.NewRecipe && hooks.Apply) {
+                recipe.reset(hooks.NewRecipe());
+                if (!LoadRecipe(recipe.get())) recipe.reset();
+                else if (hooks.RemoveSteps) hooks.RemoveSteps(recipe.get(), "Resize,ResizeFixed");
+            }
+            const auto applyPending = [&] {
+                if (recipe) work->ApplyRecipe(recipe.get(), true);
+                recipe.reset();
+            };
             if (target->Width() > thumbSize || target->Height() > thumbSize || (smallSize > 0 && smallTarget)) {
                 auto thumbSettings = MakeOwned<TResizeSettings>(nullptr);
                 ThumbnailSettings(thumbSettings.get(), thumbSize);
@@ -164,7 +178,11 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
                     ResizePicture(work.get(), smallSettings.get());
                     if (colours) ApplyColourSettings(target->Bitmap(), colours);
                     colours = nullptr;
-                    WriteJpeg(target->Bitmap(), PublicOptions ? PublicOptions->MediumQuality() : 85, smallTarget);
+                    const int quality = PublicOptions ? PublicOptions->MediumQuality() : 85;
+                    WriteJpeg(target->Bitmap(), quality, smallTarget);
+                    const bool recipePreview = recipe && smallRecipeTarget;
+                    applyPending();
+                    if (recipePreview) WriteJpeg(target->Bitmap(), quality, smallRecipeTarget);
                 }
                 ResizePicture(work.get(), thumbSettings.get());
             }
@@ -176,6 +194,7 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
                 if (!reader.Tif) InitExif(reader.Tif, 1024, 3, false);
                 work->AutoRotateOnTifExif(reader.Tif, false, -1, false, true, embedded);
             }
+            applyPending();
         }
         auto thumb = MakeOwned<TMemoryStream>();
         WriteJpeg(target->Bitmap(), PublicOptions ? PublicOptions->ThumbQuality() : 85, thumb.get());

@@ -59,6 +59,24 @@ protected:
         TvxBitmap32* b = item->Graphic()->Bitmap();
         return b->Pixels(b->Width() / 2, b->Height() / 2) & 0xFFFFFFu;
     }
+    // The middle pixel of a JPEG file, as the system's own decoder reads it.
+    static uint32_t FileMiddle(const std::string& file) {
+        std::istringstream in(testkit::MustRunTool("djpeg -pnm " + Quoted(file) +
+                                                   " | convert - -format '%[fx:int(255*p{int(w/2),int(h/2)}.r)] "
+                                                   "%[fx:int(255*p{int(w/2),int(h/2)}.g)] "
+                                                   "%[fx:int(255*p{int(w/2),int(h/2)}.b)]' info:"));
+        int r = 0, g = 0, b = 0;
+        in >> r >> g >> b;
+        return uint32_t(r << 16 | g << 8 | b);
+    }
+    uint32_t StreamMiddle(TStream* stream, const std::string& name) {
+        auto copy = MakeOwned<TMemoryStream>();
+        stream->SetPosition(0);
+        copy->CopyFrom(stream, 0);
+        const std::string file = FDir.File(name);
+        copy->SaveToFile(file);
+        return FileMiddle(file);
+    }
     static bool Near(uint32_t c, int r, int g, int b) {
         return std::abs(int((c >> 16) & 255) - r) < 12 && std::abs(int((c >> 8) & 255) - g) < 12 &&
                std::abs(int(c & 255) - b) < 12;
@@ -149,12 +167,38 @@ TEST_F(ItemRecipeLoadTest, AWorkingCopyTakesTheRecipeOfThePictureItStandsFor) {
     ASSERT_NE(written, "");
     EXPECT_EQ(Applied, 1);
     EXPECT_TRUE(picture->Graphic()->IsEmpty()) << "the export leaves the picture unloaded";
-    std::istringstream in(testkit::MustRunTool("djpeg -pnm " + Quoted(written) +
-                                               " | convert - -format '%[fx:int(255*p{32,24}.r)] "
-                                               "%[fx:int(255*p{32,24}.g)] %[fx:int(255*p{32,24}.b)]' info:"));
-    int r = 0, g = 0, b = 0;
-    in >> r >> g >> b;
-    EXPECT_TRUE(Near(uint32_t(r << 16 | g << 8 | b), 55, 215, 215)) << r << " " << g << " " << b;
+    EXPECT_TRUE(Near(FileMiddle(written), 55, 215, 215)) << std::hex << FileMiddle(written);
+}
+
+TEST_F(ItemRecipeLoadTest, TheDefinedRecipePreviewAndThumbnailShowTheRecipeOnce) {
+    struct TCase {
+        bool RecipeTarget;
+        bool OwnRecipe;
+    };
+    // With and without a stream for the recipe preview; a plain picture has no recipe to show.
+    for (const TCase c : {TCase{true, true}, TCase{false, true}, TCase{true, false}}) {
+        SCOPED_TRACE(testing::Message() << "recipe target " << c.RecipeTarget << ", own recipe " << c.OwnRecipe);
+        Applied = 0;
+        Owned<TImageItem> item = c.OwnRecipe ? Picture(File) : MakeOwned<TImageItem>();
+        item->SetFileName(File);
+        auto small = MakeOwned<TMemoryStream>();
+        auto withRecipe = MakeOwned<TMemoryStream>();
+        std::string error;
+        item->__ReaderDefineImage("", true, 16, 32, false, false, false, false, false, small.get(),
+                                  c.RecipeTarget ? withRecipe.get() : nullptr, false, error);
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(Applied, c.OwnRecipe ? 1 : 0);
+        EXPECT_TRUE(Near(StreamMiddle(small.get(), "small.jpg"), 200, 40, 40)) << "the preview is the plain picture";
+        if (c.RecipeTarget && c.OwnRecipe)
+            EXPECT_TRUE(Near(StreamMiddle(withRecipe.get(), "recipe.jpg"), 55, 215, 215));
+        else
+            EXPECT_EQ(withRecipe->Size(), 0);
+        const uint32_t thumb = StreamMiddle(item->ThumbStream(), "thumb.jpg");
+        if (c.OwnRecipe)
+            EXPECT_TRUE(Near(thumb, 55, 215, 215)) << std::hex << thumb;
+        else
+            EXPECT_TRUE(Near(thumb, 200, 40, 40)) << std::hex << thumb;
+    }
 }
 
 } // namespace

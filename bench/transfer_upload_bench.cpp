@@ -6,7 +6,6 @@
 // answers as the services' photo uploads (and Flickr's token check) would.
 
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "helpers/settings_access.h"
 #include "rtl/main_queue.h"
 #include "transfer/framework/transfer_item.h"
+#include "transfer/server/tests/loopback_port.h"
 #include "transfer/web/facebook/facebook_service.h"
 #include "transfer/web/flickr/flickr_transfer.h"
 
@@ -40,15 +40,7 @@ constexpr int kFileSize = 1 << 20;
 class TUploadServer {
 public:
     TUploadServer() {
-        FSocket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(FSocket, 64);
-        socklen_t length = sizeof address;
-        getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
-        FPort = ntohs(address.sin_port);
+        FSocket = zf::testing::ListenOnLoopback(64, FPort);
         FAcceptor = std::thread([this] { Accept(); });
     }
     ~TUploadServer() {

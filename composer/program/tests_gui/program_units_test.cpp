@@ -4,9 +4,7 @@
 // formats, the print templates, the 3D kit's back ends and classes, the markup's SVG reader and web picture
 // fetcher), and what the end takes back is gone.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
 #include <glib.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +23,7 @@
 #include "composer/program/program_units.h"
 #include "layers/svg_reader.h"
 #include "rtl/main_queue.h"
+#include "transfer/server/tests/loopback_port.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/canvas.h"
 #include "vector/scene/markup_pictures.h"
@@ -71,15 +70,9 @@ bool Offered(const std::string& category, TClass cls) {
 class TOnePictureServer {
 public:
     TOnePictureServer() {
-        FSocket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(FSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(FSocket, 4);
-        socklen_t len = sizeof addr;
-        getsockname(FSocket, reinterpret_cast<sockaddr*>(&addr), &len);
-        Url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/green.png";
+        int port = 0;
+        FSocket = testing::ListenOnLoopback(4, port);
+        Url = "http://127.0.0.1:" + std::to_string(port) + "/green.png";
         Owned<TvxBitmap> picture = MakeOwned<TvxBitmap>(6, 4);
         picture->Clear(0xFF00FF00);
         TMemoryStream png;

@@ -1,6 +1,6 @@
 #pragma once
-// Loopback helpers for the HTTP server's tests and bench: a free port on 127.0.0.1, a connection to one, and
-// a wait for a server to listen on one.
+// Loopback helpers for the tests and benches that talk to a local server: a free port on 127.0.0.1, a
+// listener on one, a connection to one, and a wait for a server to listen on one.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,6 +33,18 @@ inline int FreePort() {
     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     close(fd);
     return ntohs(a.sin_port);
+}
+
+// A socket listening on a free loopback port, which it writes to port.
+inline int ListenOnLoopback(int backlog, int& port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = LoopbackAddress(0);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd, backlog);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
 }
 
 // A connected socket, or -1.

@@ -82,9 +82,20 @@ void TxomScripter::BeforeDestruction() {
 
 // --- running ------------------------------------------------------------------------------------
 
+namespace {
+thread_local TxomScripter* tRunningScripter = nullptr;
+} // namespace
+
+TxomScripter* TxomScripter::Running() { return tRunningScripter; }
+
 Variant TxomScripter::Execute() { return Execute(Variant()); }
 
 Variant TxomScripter::Execute(const Variant& input) {
+    struct TRunningScope {
+        TxomScripter* Outer;
+        explicit TRunningScope(TxomScripter* s) : Outer(tRunningScripter) { tRunningScripter = s; }
+        ~TRunningScope() { tRunningScripter = Outer; }
+    } running(this);
     TFocusKeeper focus;
     RunInitialize();
     Variant result = TatPascalScripter::Execute(input);

@@ -46,6 +46,9 @@ public:
     // RunInitialize, the main block, RunFinalize; an error skips RunFinalize and leaves as it is.
     Variant Execute();
     Variant Execute(const Variant& input);
+    // The scripter whose Execute runs on this thread (the innermost); nullptr outside one. What a bound
+    // member is called from, when it needs the objects its script was handed.
+    static TxomScripter* Running();
     // BeforeCompile, then the engine's compiling.
     void Compile() override;
     // Called before each compile; descendants bind what must be fresh then.

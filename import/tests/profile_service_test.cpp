@@ -16,6 +16,7 @@
 #include "import/tests/copy_run_fixture.h"
 #include "platform/desktop/portable_device.h"
 #include "rtl/string_list.h"
+#include "scripting/tests/way_in_contract.h"
 
 namespace zf {
 namespace {
@@ -155,6 +156,68 @@ TEST_F(ProfileServiceTest, AHandlerScriptCannotFreeTheSessionsObjects) {
         EXPECT_EQ(Outcome.Copies.size(), 1u);
         ASSERT_EQ(profile->HandlerScripts()->Count(), 1);
         EXPECT_EQ(profile->HandlerScripts()->Items(0)->Name(), "free");
+    }
+}
+
+// Every object an import's scripts are handed, as the contract finds them: pre- and post-processing
+// scripts get the session, its profile, lists and the script's parameters; a handler script the picture
+// too. A refused free is said as a script error; the copy goes on whole (a failed pre-processing script
+// cancels the run before anything is copied, as its "no" does).
+TEST_F(ProfileServiceTest, NoImportScriptFreesWhatItIsHanded) {
+    testing_scripting::TWayInContract contract;
+    const struct {
+        const char* Way;
+        bool Before;
+        std::function<void(TDownloadProfile*, const std::string&)> Set;
+    } ways[] = {
+        {"an import's pre-processing script", true,
+         [](TDownloadProfile* p, const std::string& text) {
+             p->SetRunPreprocessingScript(true);
+             p->PreprocessingScript()->SetText(text);
+         }},
+        {"an import's post-processing script", false,
+         [](TDownloadProfile* p, const std::string& text) {
+             p->SetRunPostprocessingScript(true);
+             p->PostprocessingScript()->SetText(text);
+         }},
+        {"an import's handler script", false,
+         [](TDownloadProfile* p, const std::string& text) {
+             p->SetRunHandlerScripts(true);
+             auto* script = static_cast<THandlerScript*>(p->HandlerScripts()->Add());
+             script->SetName("free");
+             script->Script()->SetText(text);
+         }},
+    };
+    int n = 100;
+    for (const auto& way : ways) {
+        auto run = [&](const std::string& text) {
+            const std::string name = "IMG_" + std::to_string(n++) + ".JPG";
+            Owned<TDownloadProfile> profile = Profile(ddSkip);
+            profile->SetApplyScripting(true);
+            way.Set(profile.get(), text);
+            Heard.clear();
+            Outcome = {};
+            Finished = false;
+            auto* selected = Create<TDownloadImages>(nullptr, "Selected");
+            selected->AddFileName(Card(name));
+            TDownloadSession* session = Service->RunProfile(selected, profile.get());
+            EXPECT_NE(session, nullptr);
+            const bool cancelled = session && session->Cancelled();
+            if (!cancelled) EXPECT_TRUE(threadtest::WaitUntil([&] { return Finished; }, [] { CheckSynchronize(10); }));
+            Settle();
+            const THeard* said = Find("SafeSay");
+            const std::string error = said ? said->Text : std::string();
+            if (way.Before && !error.empty()) {
+                EXPECT_TRUE(cancelled);
+                EXPECT_FALSE(fs::exists(Target(name)));
+            } else {
+                EXPECT_FALSE(cancelled);
+                EXPECT_EQ(Outcome.Copies.size(), 1u);
+                EXPECT_TRUE(fs::exists(Target(name))) << name;
+            }
+            return error;
+        };
+        contract.Check({way.Way, [](const std::string& statements) { return statements; }, run, {}});
     }
 }
 

@@ -11,6 +11,8 @@
 #include "effects/save_settings.h"
 #include "framework/thread_timer.h"
 #include "framework/xom_thread.h"
+#include "macros/item_parse_mask.h"
+#include "macros/picture_macro_parser.h"
 #include "model/image_item.h"
 #include "rtl/exceptions.h"
 #include "rtl/lists.h"
@@ -170,6 +172,30 @@ TEST_F(HandedInObjects, AFiredEventScript) {
                         return error;
                     },
                     {}});
+}
+
+// The named objects of masks (an import's naming and details steps, a copy's target, the batch's
+// Options, Catalog and Batcher, a catalog label's values) go with the mask into its expansion, where a
+// "%code" block stays text: no script runs there to be handed them.
+TEST_F(HandedInObjects, AMasksObjectsReachNoScript) {
+    InitMacroUnit();
+    Owned<TCustomScriptObjects> objects = MakeOwned<TCustomScriptObjects>();
+    ExecuteCustomScriptObjects(objects.get(), nullptr);
+    Owned<TImageItem> picture = MakeOwned<TImageItem>();
+    picture->SetFileName(Dir.File("shot.jpg"));
+    std::string result;
+    ParseMask(picture.get(), "%FileName %code WayInProbe.Add('probe'); WayInProbe.Free; %/code", nullptr, result,
+              nullptr, nullptr, objects.get());
+    EXPECT_EQ(result, "shot %code WayInProbe.Add('probe'); WayInProbe.Free; %/code");
+    EXPECT_EQ(Contract.ProbeCalls(), 0u);
+    DoneMacroUnit();
+    for (const char* way : {"an import's naming and details steps (Profile, ImageItem)", "a copy's target mask (Profile)",
+                            "the batch (Options, Catalog, Batcher)", "a catalog label's values (CatalogLabel)"})
+        testing_scripting::TWayInContract::NotDriven(way, "its objects go only into masks, and a mask runs no script");
+    testing_scripting::TWayInContract::NotDriven(
+        "a script's handler on a program control (Sender)",
+        "the handler runs outside its script's run, so no objects list is bound to probe; Sender.Free there is the "
+        "language's Free of an object the running script did not make, refused as every case above");
 }
 
 } // namespace

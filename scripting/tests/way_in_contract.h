@@ -57,6 +57,11 @@ public:
     void Offer(TCustomScriptObjects* objects);
     // The probe run, then every case; prints what was covered.
     void Check(const TWayIn& way);
+    // How often a script reached the probe since the last Check began.
+    size_t ProbeCalls() {
+        std::lock_guard<std::mutex> hold(FLock);
+        return FMarks.size();
+    }
     // A way in these tests cannot drive, printed with why.
     static void NotDriven(const std::string& way, const std::string& why);
 

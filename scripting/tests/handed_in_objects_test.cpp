@@ -192,10 +192,6 @@ TEST_F(HandedInObjects, AMasksObjectsReachNoScript) {
     for (const char* way : {"an import's naming and details steps (Profile, ImageItem)", "a copy's target mask (Profile)",
                             "the batch (Options, Catalog, Batcher)", "a catalog label's values (CatalogLabel)"})
         testing_scripting::TWayInContract::NotDriven(way, "its objects go only into masks, and a mask runs no script");
-    testing_scripting::TWayInContract::NotDriven(
-        "a script's handler on a program control (Sender)",
-        "the handler runs outside its script's run, so no objects list is bound to probe; Sender.Free there is the "
-        "language's Free of an object the running script did not make, refused as every case above");
 }
 
 } // namespace

@@ -175,8 +175,9 @@ TEST_F(HandedInObjects, AFiredEventScript) {
 }
 
 // The named objects of masks (an import's naming and details steps, a copy's target, the batch's
-// Options, Catalog and Batcher, a catalog label's values) go with the mask into its expansion, where a
-// "%code" block stays text: no script runs there to be handed them.
+// Options, Catalog and Batcher, a catalog label's values, a transfer's rename, an item's own expansion)
+// go with the mask into its expansion, where a "%code" block stays text: no script runs there to be
+// handed them.
 TEST_F(HandedInObjects, AMasksObjectsReachNoScript) {
     InitMacroUnit();
     Owned<TCustomScriptObjects> objects = MakeOwned<TCustomScriptObjects>();
@@ -190,7 +191,8 @@ TEST_F(HandedInObjects, AMasksObjectsReachNoScript) {
     EXPECT_EQ(Contract.ProbeCalls(), 0u);
     DoneMacroUnit();
     for (const char* way : {"an import's naming and details steps (Profile, ImageItem)", "a copy's target mask (Profile)",
-                            "the batch (Options, Catalog, Batcher)", "a catalog label's values (CatalogLabel)"})
+                            "the batch (Options, Catalog, Batcher)", "a catalog label's values (CatalogLabel)",
+                            "a transfer's rename mask", "an item's macro expansion", "the rename frame's preview"})
         testing_scripting::TWayInContract::NotDriven(way, "its objects go only into masks, and a mask runs no script");
 }
 

@@ -2,7 +2,10 @@
 // script stops at the refusal, and the program goes on with it whole.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <future>
+#include <mutex>
 
 #include "framework/element_tree.h"
 #include "effects/effect_object.h"
@@ -20,6 +23,7 @@
 #include "rtl/tests/bounded_wait.h"
 #include "scripting/event_script_model.h"
 #include "scripting/event_script_object.h"
+#include "scripting/event_script_thread.h"
 #include "scripting/script_item.h"
 #include "scripting/script_trust.h"
 #include "scripting/script_value_stack.h"
@@ -66,24 +70,31 @@ protected:
     testing_scripting::TWayInContract Contract;
 };
 
-// The "Run Script" step of an edit: a marked copy of the picture as Selected; the step fails with the
-// script's error, and the picture stays as it was.
+// The "Run Script" step of an edit, or of a batch on its worker thread: a marked copy of the picture as
+// Selected; the step fails with the script's error, and the picture stays as it was.
 TEST_F(HandedInObjects, TheRunScriptStep) {
-    Owned<TEffectProcessor> processor = MakeOwned<TEffectProcessor>();
-    Owned<TEffectObjects> steps = MakeOwned<TEffectObjects>();
-    Owned<TImageItem> picture = MakeOwned<TImageItem>();
-    picture->SetFileName(Dir.File("holiday.jpg"));
-    picture->SetImageName("Holiday");
-    Contract.Check({"the Run Script step", {}, [&](const std::string& text) {
-                        const std::string file = WriteFile("step.pas", text);
-                        TEffectObject* step = steps->AddEffect(efScript);
-                        step->SaveSettings()->SetFileName(file);
-                        const std::string error = HandedInError([&] { ApplyEffect(step, picture.get(), processor.get()); });
-                        EXPECT_EQ(picture->GetImageName(), "Holiday");
-                        EXPECT_EQ(picture->FileName(), Dir.File("holiday.jpg"));
-                        return error;
-                    },
-                    {}});
+    for (bool onWorker : {false, true}) {
+        Owned<TEffectProcessor> processor = MakeOwned<TEffectProcessor>();
+        Owned<TEffectObjects> steps = MakeOwned<TEffectObjects>();
+        Owned<TImageItem> picture = MakeOwned<TImageItem>();
+        picture->SetFileName(Dir.File("holiday.jpg"));
+        picture->SetImageName("Holiday");
+        auto apply = [&](const std::string& text) {
+            TEffectObject* step = steps->AddEffect(efScript);
+            step->SaveSettings()->SetFileName(WriteFile("step.pas", text));
+            return HandedInError([&] { ApplyEffect(step, picture.get(), processor.get()); });
+        };
+        Contract.Check({onWorker ? "the Run Script step, on a worker thread" : "the Run Script step",
+                        {},
+                        [&](const std::string& text) {
+                            const std::string error =
+                                onWorker ? std::async(std::launch::async, apply, text).get() : apply(text);
+                            EXPECT_EQ(picture->GetImageName(), "Holiday");
+                            EXPECT_EQ(picture->FileName(), Dir.File("holiday.jpg"));
+                            return error;
+                        },
+                        {}});
+    }
 }
 
 // A script item with the objects, variables and constants its caller gives, and itself as ScriptItem; a
@@ -139,39 +150,60 @@ TEST_F(HandedInObjects, TheRunScriptFileRequest) {
 }
 
 // A fired event script: the event's objects by name or as AObject..AObject3, its own copy as EventObject and
-// the model's objects; run on a thread of its own, its failure is the model's OnEventError. The senders stay
-// and the event fires again.
+// the model's objects; its failure is the model's OnEventError, whether Fire waits for it or not and on a
+// thread of its own or the main thread's. The senders stay and the event fires again.
 TEST_F(HandedInObjects, AFiredEventScript) {
-    Owned<TEventScriptModel> model(Create<TEventScriptModel>());
-    std::vector<std::string> errors;
-    int ended = 0;
-    model->OnEventEnd = [&](TObject*) { ++ended; };
-    model->OnEventError = [&](TObject* sender) {
-        if (auto* s = dynamic_cast<TEventScriptObject*>(sender)) errors.push_back(s->LastError());
+    const struct {
+        const char* Way;
+        bool Wait;
+        bool Synchronized;
+    } ways[] = {
+        {"a fired event script, waited for", true, false},
+        {"a fired event script, synchronized", true, true},
+        {"a fired event script, not waited for", false, false},
     };
-    Contract.Offer(model->EventCustomObjects());
-    auto* script = static_cast<TEventScriptObject*>(model->Events()->Add());
-    script->SetEventName("Imported");
-    script->SetWaitForFinish(true);
-    Owned<TStringList> first = MakeOwned<TStringList>(), second = MakeOwned<TStringList>(),
-                       third = MakeOwned<TStringList>();
-    first->SetText("Name=Holiday");
-    auto fire = [&](const std::string& text) {
-        script->SetSourceCode(text);
-        errors.clear();
-        const int endsBefore = ended;
-        model->Fire("Imported", nullptr, first.get(), "", second.get(), "", third.get(), "");
-        EXPECT_TRUE(threadtest::WaitUntil([&] { return ended > endsBefore; }, [] { CheckSynchronize(5); }));
-        return errors.empty() ? std::string() : errors.front();
-    };
-    Contract.Check({"a fired event script", {}, [&](const std::string& text) {
-                        const std::string error = fire(text);
-                        EXPECT_EQ(first->Values("Name"), "Holiday");
-                        EXPECT_EQ(fire("begin PushToStack('again', AObject.Values['Name']); end."), "");
-                        EXPECT_EQ(VarToStr(ScriptStack()->Pull("again")), "Holiday");
-                        return error;
-                    },
-                    {}});
+    for (const auto& way : ways) {
+        Owned<TEventScriptModel> model(Create<TEventScriptModel>());
+        std::mutex lock;
+        std::vector<std::string> errors;
+        std::atomic<int> ended = 0;
+        model->OnEventEnd = [&](TObject*) { ++ended; };
+        model->OnEventError = [&](TObject* sender) {
+            std::lock_guard<std::mutex> hold(lock);
+            if (auto* s = dynamic_cast<TEventScriptObject*>(sender)) errors.push_back(s->LastError());
+        };
+        Contract.Offer(model->EventCustomObjects());
+        auto* script = static_cast<TEventScriptObject*>(model->Events()->Add());
+        script->SetEventName("Imported");
+        script->SetWaitForFinish(way.Wait);
+        script->SetSynchronized(way.Synchronized);
+        Owned<TStringList> first = MakeOwned<TStringList>(), second = MakeOwned<TStringList>(),
+                           third = MakeOwned<TStringList>();
+        first->SetText("Name=Holiday");
+        auto fire = [&](const std::string& text) {
+            script->SetSourceCode(text);
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                errors.clear();
+            }
+            const int endsBefore = ended;
+            model->Fire("Imported", nullptr, first.get(), "", second.get(), "", third.get(), "");
+            EXPECT_TRUE(threadtest::WaitUntil([&] { return ended > endsBefore; }, [] { CheckSynchronize(5); }));
+            std::lock_guard<std::mutex> hold(lock);
+            return errors.empty() ? std::string() : errors.front();
+        };
+        Contract.Check({way.Way,
+                        {},
+                        [&](const std::string& text) {
+                            const std::string error = fire(text);
+                            EXPECT_EQ(first->Values("Name"), "Holiday");
+                            EXPECT_EQ(fire("begin PushToStack('again', AObject.Values['Name']); end."), "");
+                            EXPECT_EQ(VarToStr(ScriptStack()->Pull("again")), "Holiday");
+                            return error;
+                        },
+                        {}});
+        EXPECT_TRUE(threadtest::WaitUntil([] { return EventScriptThreadCount() == 0; }, [] { CheckSynchronize(5); }));
+    }
 }
 
 // The named objects of masks (an import's naming and details steps, a copy's target, the batch's

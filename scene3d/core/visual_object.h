@@ -110,12 +110,14 @@ public:
 
     // --- matrices ---
     const TdxMatrix& LocalMatrix() const { return FLocalMatrix; }
-    // Local x parent's absolute, cached until this object's or an ancestor's local matrix changes.
+    // Local x parent's absolute, cached until this object's or an ancestor's placement changes.
     virtual TdxMatrix GetAbsoluteMatrix();
+    // The inverse of the absolute matrix, cached with it.
     TdxMatrix InvertAbsoluteMatrix();
     // Own opacity x the parents', cached.
     virtual float GetAbsoluteOpacity();
     virtual void RecalcOpacity();
+    // Marks the absolute matrices of the object and its subtree stale.
     virtual void RecalcAbsolute();
     virtual void MatrixChanged(TObject* Sender);
     TdxVector AbsoluteRight() { return GetAbsoluteMatrix().M[0]; }
@@ -261,20 +263,6 @@ public:
     virtual void CreateBodies();
     void RecreateBody();
 
-    // --- events ---
-    TdxPaintEvent OnPaint, OnBeforePaint;
-    TdxMouseEvent OnMouseDown, OnMouseUp;
-    TdxMouseMoveEvent OnMouseMove;
-    TdxMouseWheelEvent OnMouseWheel;
-    TNotifyEvent OnClick, OnDblClick;
-    TdxKeyEvent OnKeyDown, OnKeyUp;
-    TdxDragEnterEvent OnDragEnter;
-    TdxDragOverEvent OnDragOver;
-    TdxDragDropEvent OnDragDrop;
-    TdxDragLeaveEvent OnDragLeave;
-    TNotifyEvent OnDragEnd;
-    TdxCollisionEvent OnCollision;
-
 protected:
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -310,7 +298,22 @@ private:
     void RotateChanged(int AxisIndex, float Sign);
     void ReadQuaternion(const std::string& Text);
     std::string QuaternionText() const;
+    // Brings FAbsoluteMatrix up to date with the clock at Now, ancestors first (visual_object.cpp).
+    void UpdateAbsolute(uint64_t Now);
+    const TdxMatrix& AbsoluteMatrixRef();
 
+    // Read for every object in each pass over the tree: together, next to the tree's own fields.
+    TdxMatrix FLocalMatrix = dxIdentityMatrix;
+    // The cached absolute matrix is current when it is not older than the object's placement nor than the
+    // parent's current matrix; FCheckedAt is the clock when that last held, so a tree nothing moved in is
+    // read without looking up the parents again.
+    TdxMatrix FAbsoluteMatrix = dxIdentityMatrix;
+    uint64_t FAbsoluteStamp = 0;
+    uint64_t FCheckedAt = 0;
+    bool FInverseCurrent = false;
+    // While a proxy draws the object: its matrix is the stand-in's and counts as current.
+    bool FStandingIn = false;
+    TdxMatrix FInverseMatrix = dxIdentityMatrix;
     TdxPosition* FPosition;
     TdxPosition* FScale;
     TdxPosition* FRotateAngle;
@@ -318,9 +321,6 @@ private:
     TdxBounds* FMargins;
     TdxBounds* FPadding;
     TdxQuaternion FQuaternion = dxIdentityQuaternion;
-    TdxMatrix FLocalMatrix = dxIdentityMatrix;
-    TdxMatrix FAbsoluteMatrix = dxIdentityMatrix;
-    bool FAbsoluteDirty = true;
     float FOpacity = 1;
     float FAbsoluteOpacity = 1;
     bool FOpacityDirty = true;
@@ -338,6 +338,21 @@ private:
     bool FDynamic = false, FCollider = false, FColliseTrack = false;
     TdxPhysicsHandle FBody = nullptr;
     bool FRealigning = false;
+
+public:
+    // --- events ---
+    TdxPaintEvent OnPaint, OnBeforePaint;
+    TdxMouseEvent OnMouseDown, OnMouseUp;
+    TdxMouseMoveEvent OnMouseMove;
+    TdxMouseWheelEvent OnMouseWheel;
+    TNotifyEvent OnClick, OnDblClick;
+    TdxKeyEvent OnKeyDown, OnKeyUp;
+    TdxDragEnterEvent OnDragEnter;
+    TdxDragOverEvent OnDragOver;
+    TdxDragDropEvent OnDragDrop;
+    TdxDragLeaveEvent OnDragLeave;
+    TNotifyEvent OnDragEnd;
+    TdxCollisionEvent OnCollision;
 };
 
 // The placement and physics properties that shapes, grids, dummies and proxies publish (T's published block

@@ -313,6 +313,12 @@ private:
     bool FInverseCurrent = false;
     // While a proxy draws the object: its matrix is the stand-in's and counts as current.
     bool FStandingIn = false;
+    // What a recompute asks before it tells the physics and the scene.
+    bool FVisible = true, FLocked = false, FHitTest = true, FZWrite = true, FDesignHide = false, FTwoSide = false;
+    bool FDynamic = false, FCollider = false, FColliseTrack = false;
+    TdxPhysicsHandle FBody = nullptr;
+    // What a pick reads of each object besides its flags above.
+    uint8_t FProjection = dxProjectionCamera;
     TdxMatrix FInverseMatrix = dxIdentityMatrix;
     TdxPosition* FPosition;
     TdxPosition* FScale;
@@ -325,8 +331,6 @@ private:
     float FAbsoluteOpacity = 1;
     bool FOpacityDirty = true;
     TdxAlign FAlign = dxNone;
-    uint8_t FProjection = dxProjectionCamera;
-    bool FVisible = true, FLocked = false, FHitTest = true, FZWrite = true, FDesignHide = false, FTwoSide = false;
     bool FCanFocused = false, FAutoCapture = false, FIsMouseOver = false, FIsFocused = false, FIsDragOver = false;
     bool FHoverMark = false, FPressed = false, FDoubleClicked = false;
     TdxDragMode FDragMode = dxDragManual;
@@ -335,8 +339,6 @@ private:
     std::string FHint;
     TCursor FCursor = 0;
     bool FScaleHandles = true, FRotateHandles = true, FDesignInteractive = false;
-    bool FDynamic = false, FCollider = false, FColliseTrack = false;
-    TdxPhysicsHandle FBody = nullptr;
     bool FRealigning = false;
 
 public:

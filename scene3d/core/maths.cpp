@@ -121,11 +121,6 @@ float dxInterpolateSingle(float Start, float Stop, float T) {
     return Start + (Stop - Start) * T;
 }
 
-float dxRSqrt(float X) {
-    const float a = std::fabs(X);
-    return a == 0 ? 1.0f : 1.0f / std::sqrt(a);
-}
-
 float dxDegToRad(float X) {
     return vxDegToRad(X);
 }
@@ -166,41 +161,16 @@ uint32_t dxInterpolateColor(uint32_t Start, uint32_t Stop, float T) {
 
 // --- vectors ------------------------------------------------------------------------------------------
 
-float dxVectorNorm(const TdxVector& V) {
-    return V.X * V.X + V.Y * V.Y + V.Z * V.Z;
-}
-
-float dxVectorLength(const TdxVector& V) {
-    return std::sqrt(dxVectorNorm(V));
-}
-
-TdxVector dxVectorNormalize(const TdxVector& V) {
-    const float f = dxRSqrt(dxVectorNorm(V));
-    return {V.X * f, V.Y * f, V.Z * f, 0};
-}
-
 TdxVector dxVectorAdd(const TdxVector& V1, const TdxVector& V2) {
     return {V1.X + V2.X, V1.Y + V2.Y, V1.Z + V2.Z, 1};
-}
-
-TdxVector dxVectorSubtract(const TdxVector& V1, const TdxVector& V2) {
-    return {V1.X - V2.X, V1.Y - V2.Y, V1.Z - V2.Z, 1};
 }
 
 TdxVector dxVectorScale(const TdxVector& V, float F) {
     return {V.X * F, V.Y * F, V.Z * F, 1};
 }
 
-TdxVector dxVectorCombine(const TdxVector& V1, const TdxVector& V2, float F) {
-    return {V1.X + F * V2.X, V1.Y + F * V2.Y, V1.Z + F * V2.Z, 1};
-}
-
 TdxVector dxVectorCombine4(const TdxVector& V1, const TdxVector& V2, float F1, float F2) {
     return {F1 * V1.X + F2 * V2.X, F1 * V1.Y + F2 * V2.Y, F1 * V1.Z + F2 * V2.Z, F1 * V1.W + F2 * V2.W};
-}
-
-float dxVectorDotProduct(const TdxVector& V1, const TdxVector& V2) {
-    return V1.X * V2.X + V1.Y * V2.Y + V1.Z * V2.Z;
 }
 
 TdxVector dxVectorCrossProduct(const TdxVector& V1, const TdxVector& V2) {
@@ -226,24 +196,7 @@ float dxVectorAngleCosine(const TdxVector& V1, const TdxVector& V2) {
     return dxVectorDotProduct(V1, V2) / d;
 }
 
-TdxVector dxVectorTransform(const TdxVector& V, const TdxMatrix& M) {
-    TdxVector r{0, 0, 0, 1};
-    for (int i = 0; i < 3; ++i)
-        r.V(i) = V.X * M.M[0].V(i) + V.Y * M.M[1].V(i) + V.Z * M.M[2].V(i) + V.W * M.M[3].V(i);
-    return r;
-}
-
 // --- matrices -----------------------------------------------------------------------------------------
-
-TdxMatrix dxMatrixMultiply(const TdxMatrix& M1, const TdxMatrix& M2) {
-    TdxMatrix r;
-    for (int i = 0; i < 4; ++i) {
-        const TdxVector& a = M1.M[i];
-        for (int j = 0; j < 4; ++j)
-            r.M[i].V(j) = a.X * M2.M[0].V(j) + a.Y * M2.M[1].V(j) + a.Z * M2.M[2].V(j) + a.W * M2.M[3].V(j);
-    }
-    return r;
-}
 
 float dxMatrixDetInternal(float a1, float a2, float a3, float b1, float b2, float b3, float c1, float c2,
                           float c3) {

@@ -6,6 +6,7 @@
 // row 3 the translation. A x B applies A first. Projections and views are right-handed. Rotation angles are in
 // degrees. Colours are ARGB with alpha in the top byte. Number texts use "." whatever the locale.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -98,7 +99,10 @@ TdxColorTexVertexNormal dxColorTexVertexNormal(float X, float Y, float Z, float 
 float dxMaxFloat(float A, float B);
 float dxInterpolateSingle(float Start, float Stop, float T);
 // 1 / sqrt(|X|); 1 for 0.
-float dxRSqrt(float X);
+inline float dxRSqrt(float X) {
+    const float a = std::fabs(X);
+    return a == 0 ? 1.0f : 1.0f / std::sqrt(a);
+}
 float dxDegToRad(float X);
 float dxRadToDeg(float X);
 // In [-180, 360).
@@ -112,26 +116,52 @@ uint32_t dxOpacity(uint32_t Color, float Opacity);
 uint32_t dxInterpolateColor(uint32_t Start, uint32_t Stop, float T);
 
 // --- vectors (X, Y, Z unless said) ---
-float dxVectorNorm(const TdxVector& V);
-float dxVectorLength(const TdxVector& V);
-TdxVector dxVectorNormalize(const TdxVector& V);
+inline float dxVectorNorm(const TdxVector& V) {
+    return V.X * V.X + V.Y * V.Y + V.Z * V.Z;
+}
+inline float dxVectorLength(const TdxVector& V) {
+    return std::sqrt(dxVectorNorm(V));
+}
+inline TdxVector dxVectorNormalize(const TdxVector& V) {
+    const float f = dxRSqrt(dxVectorNorm(V));
+    return {V.X * f, V.Y * f, V.Z * f, 0};
+}
 TdxVector dxVectorAdd(const TdxVector& V1, const TdxVector& V2);
-TdxVector dxVectorSubtract(const TdxVector& V1, const TdxVector& V2);
+inline TdxVector dxVectorSubtract(const TdxVector& V1, const TdxVector& V2) {
+    return {V1.X - V2.X, V1.Y - V2.Y, V1.Z - V2.Z, 1};
+}
 TdxVector dxVectorScale(const TdxVector& V, float F);
-TdxVector dxVectorCombine(const TdxVector& V1, const TdxVector& V2, float F);
+inline TdxVector dxVectorCombine(const TdxVector& V1, const TdxVector& V2, float F) {
+    return {V1.X + F * V2.X, V1.Y + F * V2.Y, V1.Z + F * V2.Z, 1};
+}
 // All four components.
 TdxVector dxVectorCombine4(const TdxVector& V1, const TdxVector& V2, float F1, float F2);
-float dxVectorDotProduct(const TdxVector& V1, const TdxVector& V2);
+inline float dxVectorDotProduct(const TdxVector& V1, const TdxVector& V2) {
+    return V1.X * V2.X + V1.Y * V2.Y + V1.Z * V2.Z;
+}
 TdxVector dxVectorCrossProduct(const TdxVector& V1, const TdxVector& V2);
 float dxVectorDistance2(const TdxVector& V1, const TdxVector& V2);
 float dxPointProject(const TdxVector& P, const TdxVector& Origin, const TdxVector& Direction);
 TdxVector dxCalcPlaneNormal(const TdxVector& P1, const TdxVector& P2, const TdxVector& P3);
 float dxVectorAngleCosine(const TdxVector& V1, const TdxVector& V2);
 // Uses V.W: a direction (W = 0) is not translated. W of the result is 1.
-TdxVector dxVectorTransform(const TdxVector& V, const TdxMatrix& M);
+inline TdxVector dxVectorTransform(const TdxVector& V, const TdxMatrix& M) {
+    TdxVector r{0, 0, 0, 1};
+    for (int i = 0; i < 3; ++i)
+        r.V(i) = V.X * M.M[0].V(i) + V.Y * M.M[1].V(i) + V.Z * M.M[2].V(i) + V.W * M.M[3].V(i);
+    return r;
+}
 
 // --- matrices ---
-TdxMatrix dxMatrixMultiply(const TdxMatrix& M1, const TdxMatrix& M2);
+inline TdxMatrix dxMatrixMultiply(const TdxMatrix& M1, const TdxMatrix& M2) {
+    TdxMatrix r;
+    for (int i = 0; i < 4; ++i) {
+        const TdxVector& a = M1.M[i];
+        for (int j = 0; j < 4; ++j)
+            r.M[i].V(j) = a.X * M2.M[0].V(j) + a.Y * M2.M[1].V(j) + a.Z * M2.M[2].V(j) + a.W * M2.M[3].V(j);
+    }
+    return r;
+}
 float dxMatrixDetInternal(float a1, float a2, float a3, float b1, float b2, float b3, float c1, float c2,
                           float c3);
 float dxMatrixDeterminant(const TdxMatrix& M);

@@ -11,6 +11,9 @@ ZF_PUBLISHED(TdxObject) {
     c.Property("ResourceName", &TdxObject::ResourceName, &TdxObject::SetResourceName);
 }
 
+// Starts at the stamp new objects carry, so a matrix never made is older than the object's placement.
+std::atomic<uint64_t> dxPlacementClockValue{1};
+
 TdxObject::TdxObject(TComponent* AOwner) : TComponent(AOwner) {}
 
 TdxObject::~TdxObject() = default;
@@ -18,7 +21,7 @@ TdxObject::~TdxObject() = default;
 void TdxObject::BeforeDestruction() {
     TComponent::BeforeDestruction();
     LeaveParent();
-    FParent = nullptr;
+    LinkParent(nullptr);
     FScene = nullptr;
     DeleteChildren();
     FScene = nullptr;
@@ -33,7 +36,7 @@ void TdxObject::LeaveParent() {
 
 void TdxObject::SetParent(TdxObject* Value) {
     LeaveParent();
-    FParent = Value;
+    LinkParent(Value);
     if (Value) {
         Value->AddObject(this);
         UpdateScene();
@@ -43,7 +46,7 @@ void TdxObject::SetParent(TdxObject* Value) {
 void TdxObject::AddObject(TdxObject* AObject) {
     if (!AObject) return;
     FChildren.push_back(AObject);
-    AObject->FParent = this;
+    AObject->LinkParent(this);
     AObject->FScene = FScene;
     UpdateScene();
 }
@@ -57,7 +60,7 @@ void TdxObject::DeleteChildren() {
     while (!FChildren.empty()) {
         TdxObject* child = FChildren.front();
         FChildren.erase(FChildren.begin());
-        child->FParent = nullptr;
+        child->LinkParent(nullptr);
         child->Free();
     }
     FChildren.shrink_to_fit();
@@ -122,7 +125,7 @@ TComponent* TdxObject::GetParentComponent() const {
 
 void TdxObject::SetParentComponent(TComponent* Value) {
     LeaveParent();
-    FParent = nullptr;
+    LinkParent(nullptr);
     if (auto* parent = dynamic_cast<TdxObject*>(Value))
         parent->AddObject(this);
     else if (auto* scene = dynamic_cast<IdxScene*>(Value))

@@ -6,6 +6,8 @@
 // One class, several files: object.cpp (the tree, ticks), object_streaming.cpp (streams and clones),
 // animation.cpp (starting and stopping child animations).
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +19,17 @@ namespace zf {
 class IdxScene;
 class TStream;
 class TdxVisualObject;
+
+// The placement clock, one for every tree and thread. A change that moves objects (a local matrix, a parent)
+// takes a new stamp; a cached absolute matrix stamped with the clock when it was made is good while nothing it
+// rests on carries a newer stamp, so marking a subtree stale costs one stamp whatever its size.
+extern std::atomic<uint64_t> dxPlacementClockValue;
+inline uint64_t dxPlacementClock() {
+    return dxPlacementClockValue.load(std::memory_order_relaxed);
+}
+inline uint64_t dxNextPlacementStamp() {
+    return dxPlacementClockValue.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 using TdxProcessTickEvent = std::function<void(TObject* Sender, float time, float deltaTime)>;
 
@@ -93,8 +106,15 @@ protected:
     bool IsLoading() const { return ComponentState().Contains(csLoading); }
     // Takes the object out of its parent's list or the scene's root list.
     void LeaveParent();
+    // Every change of FParent goes through here: the object's placement changes with it.
+    void LinkParent(TdxObject* Value) {
+        FParent = Value;
+        FPlacementStamp = dxNextPlacementStamp();
+    }
 
     TdxObject* FParent = nullptr;
+    // When the object's placement last changed: its parent, or (visual objects) its local matrix.
+    uint64_t FPlacementStamp = 1;
     IdxScene* FScene = nullptr;
     std::vector<TdxObject*> FChildren;
     // This object as a visual object while it is one (set by TdxVisualObject); see dxAsVisual.

@@ -242,27 +242,42 @@ void TdxVisualObject::RotateZChanged(TObject*) {
 }
 
 void TdxVisualObject::RecalcAbsolute() {
-    FAbsoluteDirty = true;
-    for (TdxObject* child : FChildren)
-        if (auto* visual = dxAsVisual(child)) visual->RecalcAbsolute();
+    FPlacementStamp = dxNextPlacementStamp();
 }
 
-TdxMatrix TdxVisualObject::GetAbsoluteMatrix() {
-    if (!FAbsoluteDirty) return FAbsoluteMatrix;
-    if (auto* parent = dxAsVisual(FParent))
-        FAbsoluteMatrix = dxMatrixMultiply(FLocalMatrix, parent->GetAbsoluteMatrix());
-    else
-        FAbsoluteMatrix = FLocalMatrix;
+void TdxVisualObject::UpdateAbsolute(uint64_t Now) {
+    if (FCheckedAt == Now || FStandingIn) return;
+    auto* parent = dxAsVisual(FParent);
+    if (parent) parent->UpdateAbsolute(Now);
+    if (FAbsoluteStamp >= FPlacementStamp && (!parent || parent->FAbsoluteStamp <= FAbsoluteStamp)) {
+        FCheckedAt = Now;
+        return;
+    }
+    FAbsoluteMatrix = parent ? dxMatrixMultiply(FLocalMatrix, parent->FAbsoluteMatrix) : FLocalMatrix;
+    FAbsoluteStamp = Now;
+    FCheckedAt = Now;
+    FInverseCurrent = false;
     if (FCollider && FBody && FScene && FScene->Physics()) FScene->Physics()->SetBodyMatrix(FBody, FAbsoluteMatrix);
-    FAbsoluteDirty = false;
     Repaint();
+}
+
+const TdxMatrix& TdxVisualObject::AbsoluteMatrixRef() {
+    UpdateAbsolute(dxPlacementClock());
     return FAbsoluteMatrix;
 }
 
+TdxMatrix TdxVisualObject::GetAbsoluteMatrix() {
+    return AbsoluteMatrixRef();
+}
+
 TdxMatrix TdxVisualObject::InvertAbsoluteMatrix() {
-    TdxMatrix m = GetAbsoluteMatrix();
-    dxInvertMatrix(m);
-    return m;
+    const TdxMatrix& m = AbsoluteMatrixRef();
+    if (!FInverseCurrent) {
+        FInverseMatrix = m;
+        dxInvertMatrix(FInverseMatrix);
+        FInverseCurrent = true;
+    }
+    return FInverseMatrix;
 }
 
 float TdxVisualObject::GetAbsoluteOpacity() {
@@ -348,15 +363,19 @@ void TdxVisualObject::BeforePaint() {
 }
 
 void TdxVisualObject::PaintStandIn(const TdxMatrix& AMatrix, float AWidth, float AHeight, float ADepth) {
+    // The stamps stay: children whose matrices are current keep them, as for any paint.
     const TdxMatrix matrix = FAbsoluteMatrix;
-    const bool dirty = FAbsoluteDirty;
+    const bool standingIn = FStandingIn;
     const float w = FWidth, h = FHeight, d = FDepth;
     FAbsoluteMatrix = AMatrix;
-    FAbsoluteDirty = false;
+    FStandingIn = true;
+    FInverseCurrent = false;
     FWidth = AWidth, FHeight = AHeight, FDepth = ADepth;
     auto restore = [&] {
         FAbsoluteMatrix = matrix;
-        FAbsoluteDirty = dirty;
+        FStandingIn = standingIn;
+        FInverseCurrent = false;
+        FCheckedAt = 0;
         FWidth = w, FHeight = h, FDepth = d;
     };
     try {

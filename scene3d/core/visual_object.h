@@ -110,12 +110,14 @@ public:
 
     // --- matrices ---
     const TdxMatrix& LocalMatrix() const { return FLocalMatrix; }
-    // Local x parent's absolute, cached until this object's or an ancestor's local matrix changes.
+    // Local x parent's absolute, cached until this object's or an ancestor's placement changes.
     virtual TdxMatrix GetAbsoluteMatrix();
+    // The inverse of the absolute matrix, cached with it.
     TdxMatrix InvertAbsoluteMatrix();
     // Own opacity x the parents', cached.
     virtual float GetAbsoluteOpacity();
     virtual void RecalcOpacity();
+    // Marks the absolute matrices of the object and its subtree stale.
     virtual void RecalcAbsolute();
     virtual void MatrixChanged(TObject* Sender);
     TdxVector AbsoluteRight() { return GetAbsoluteMatrix().M[0]; }
@@ -261,20 +263,6 @@ public:
     virtual void CreateBodies();
     void RecreateBody();
 
-    // --- events ---
-    TdxPaintEvent OnPaint, OnBeforePaint;
-    TdxMouseEvent OnMouseDown, OnMouseUp;
-    TdxMouseMoveEvent OnMouseMove;
-    TdxMouseWheelEvent OnMouseWheel;
-    TNotifyEvent OnClick, OnDblClick;
-    TdxKeyEvent OnKeyDown, OnKeyUp;
-    TdxDragEnterEvent OnDragEnter;
-    TdxDragOverEvent OnDragOver;
-    TdxDragDropEvent OnDragDrop;
-    TdxDragLeaveEvent OnDragLeave;
-    TNotifyEvent OnDragEnd;
-    TdxCollisionEvent OnCollision;
-
 protected:
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -310,7 +298,28 @@ private:
     void RotateChanged(int AxisIndex, float Sign);
     void ReadQuaternion(const std::string& Text);
     std::string QuaternionText() const;
+    // Brings FAbsoluteMatrix up to date with the clock at Now, ancestors first (visual_object.cpp).
+    void UpdateAbsolute(uint64_t Now);
+    const TdxMatrix& AbsoluteMatrixRef();
 
+    // Read for every object in each pass over the tree: together, next to the tree's own fields.
+    TdxMatrix FLocalMatrix = dxIdentityMatrix;
+    // The cached absolute matrix is current when it is not older than the object's placement nor than the
+    // parent's current matrix; FCheckedAt is the clock when that last held, so a tree nothing moved in is
+    // read without looking up the parents again.
+    TdxMatrix FAbsoluteMatrix = dxIdentityMatrix;
+    uint64_t FAbsoluteStamp = 0;
+    uint64_t FCheckedAt = 0;
+    bool FInverseCurrent = false;
+    // While a proxy draws the object: its matrix is the stand-in's and counts as current.
+    bool FStandingIn = false;
+    // What a recompute asks before it tells the physics and the scene.
+    bool FVisible = true, FLocked = false, FHitTest = true, FZWrite = true, FDesignHide = false, FTwoSide = false;
+    bool FDynamic = false, FCollider = false, FColliseTrack = false;
+    TdxPhysicsHandle FBody = nullptr;
+    // What a pick reads of each object besides its flags above.
+    uint8_t FProjection = dxProjectionCamera;
+    TdxMatrix FInverseMatrix = dxIdentityMatrix;
     TdxPosition* FPosition;
     TdxPosition* FScale;
     TdxPosition* FRotateAngle;
@@ -318,15 +327,10 @@ private:
     TdxBounds* FMargins;
     TdxBounds* FPadding;
     TdxQuaternion FQuaternion = dxIdentityQuaternion;
-    TdxMatrix FLocalMatrix = dxIdentityMatrix;
-    TdxMatrix FAbsoluteMatrix = dxIdentityMatrix;
-    bool FAbsoluteDirty = true;
     float FOpacity = 1;
     float FAbsoluteOpacity = 1;
     bool FOpacityDirty = true;
     TdxAlign FAlign = dxNone;
-    uint8_t FProjection = dxProjectionCamera;
-    bool FVisible = true, FLocked = false, FHitTest = true, FZWrite = true, FDesignHide = false, FTwoSide = false;
     bool FCanFocused = false, FAutoCapture = false, FIsMouseOver = false, FIsFocused = false, FIsDragOver = false;
     bool FHoverMark = false, FPressed = false, FDoubleClicked = false;
     TdxDragMode FDragMode = dxDragManual;
@@ -335,9 +339,22 @@ private:
     std::string FHint;
     TCursor FCursor = 0;
     bool FScaleHandles = true, FRotateHandles = true, FDesignInteractive = false;
-    bool FDynamic = false, FCollider = false, FColliseTrack = false;
-    TdxPhysicsHandle FBody = nullptr;
     bool FRealigning = false;
+
+public:
+    // --- events ---
+    TdxPaintEvent OnPaint, OnBeforePaint;
+    TdxMouseEvent OnMouseDown, OnMouseUp;
+    TdxMouseMoveEvent OnMouseMove;
+    TdxMouseWheelEvent OnMouseWheel;
+    TNotifyEvent OnClick, OnDblClick;
+    TdxKeyEvent OnKeyDown, OnKeyUp;
+    TdxDragEnterEvent OnDragEnter;
+    TdxDragOverEvent OnDragOver;
+    TdxDragDropEvent OnDragDrop;
+    TdxDragLeaveEvent OnDragLeave;
+    TNotifyEvent OnDragEnd;
+    TdxCollisionEvent OnCollision;
 };
 
 // The placement and physics properties that shapes, grids, dummies and proxies publish (T's published block

@@ -17,9 +17,10 @@ public:
     explicit TdxProbe(TComponent* AOwner) : TdxVisualObject(AOwner) {}
     void Render() override {
         Matrices.push_back(GetAbsoluteMatrix());
+        Inverses.push_back(InvertAbsoluteMatrix());
         Sizes.push_back(Width());
     }
-    std::vector<TdxMatrix> Matrices;
+    std::vector<TdxMatrix> Matrices, Inverses;
     std::vector<float> Sizes;
 };
 
@@ -39,12 +40,20 @@ TEST(DxProxy, DrawsTheSourceInItsPlaceAndRestoresIt) {
     proxy->SetSourceObject(source);
     EXPECT_EQ(scene.Repaints, again);
 
+    // The source's matrix and its inverse are read before, so both are cached while it stands in.
+    const TdxMatrix own = source->GetAbsoluteMatrix(), ownInverse = source->InvertAbsoluteMatrix();
     proxy->Render();
     ASSERT_EQ(source->Matrices.size(), 1u);
     EXPECT_FLOAT_EQ(source->Matrices[0](3, 0), -5);
+    EXPECT_FLOAT_EQ(source->Inverses[0](3, 0), 5);
     EXPECT_FLOAT_EQ(source->Sizes[0], 2);
     EXPECT_FLOAT_EQ(source->Width(), 1);
-    EXPECT_FLOAT_EQ(source->GetAbsoluteMatrix()(3, 0), 1);
+    EXPECT_EQ(source->GetAbsoluteMatrix(), own);
+    EXPECT_EQ(source->InvertAbsoluteMatrix(), ownInverse);
+    // Moved after it stood in, the source is made again.
+    source->Position()->SetX(4);
+    EXPECT_FLOAT_EQ(source->GetAbsoluteMatrix()(3, 0), 4);
+    EXPECT_FLOAT_EQ(source->InvertAbsoluteMatrix()(3, 0), -4);
 }
 
 TEST(DxProxy, RefusesItselfAndItsAncestors) {

@@ -230,7 +230,11 @@ void TDBXOMDataSet::SetSwapFileObserver(TSwapFileObserver observer) {
     GSwapFileObserver = std::move(observer);
 }
 
-void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
+void TDBXOMDataSet::CopyFrom(TBufDataSet* query) { Transfer(query, false); }
+
+void TDBXOMDataSet::TakeFrom(TBufDataSet* query) { Transfer(query, true); }
+
+void TDBXOMDataSet::Transfer(TBufDataSet* query, bool mayTake) {
     TDBXOMBufDataSet* target = FOwnDataSet.get();
     if (target->Active()) target->Close();
     // The fields are about to be replaced: the index must not hand out the old ones.
@@ -259,7 +263,8 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
             TSwapFile file;
             TSwapStream stream(file.Handle());
             transfer(&stream, file.Path());
-        } else {
+        } else if (!((mayTake || !wasOpen) && target->TakeRowsFrom(*query))) {
+            // A packet in memory is seen by nobody: rows it would carry as they are moved over without it.
             auto stream = MakeOwned<TMemoryStream>();
             transfer(stream.get(), std::string());
         }

@@ -48,6 +48,9 @@ public:
     // in a swap file "<guid>.~swpdat" in a private folder under WindowsTempDir(). A query that was closed is
     // closed again, also on error. The buffer's Tag then holds ObjectHandle(query).
     virtual void CopyFrom(TBufDataSet* query);
+    // CopyFrom for a query its caller is done with: in memory mode the rows move over where a packet would
+    // carry them as they are (TBufDataSet::TakeRowsFrom), and query is left closed; else as CopyFrom.
+    void TakeFrom(TBufDataSet* query);
 
     // By name, ignoring case; none.
     virtual TField* FindField(const std::string& name);
@@ -77,6 +80,9 @@ public:
     static constexpr int MemoryTransferLimit = 10000;
 
 private:
+    // CopyFrom; mayTake lets the rows move out of query (a query this copy opens itself is closed after it
+    // anyway, so its rows may always move).
+    void Transfer(TBufDataSet* query, bool mayTake);
     void ClearFieldIndex();
     // FindField past the name after the last one answered; apart, so that the common case stays small.
     [[gnu::noinline]] TField* FindFieldAmongAll(const std::string& name);

@@ -17,7 +17,8 @@ TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingCo
     db.FConn.ExecSQL("create table cell (t text, i integer, big integer, r double, n text, it text, ti integer)");
     db.FConn.ExecSQL("insert into cell values ('tall', 7, 5000000000, 2.5, null, '12', 1)");
     db.FConn.ExecSQL("insert into cell values ('', -1, 3, -0.25, 'x', '0', 0)");
-    auto query = db.Query("select * from cell order by i desc");
+    // calc has no declared type: its whole numbers arrive as 64-bit values.
+    auto query = db.Query("select *, i + 0 as calc from cell order by i desc");
     auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
     rows->CopyFrom(query.get());
     const TRowReader row(rows.get());
@@ -42,6 +43,11 @@ TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingCo
         EXPECT_EQ(fromText, 12);
         EXPECT_EQ(nulInt, 9);
         EXPECT_EQ(missingInt, 41);
+        int32_t calc = 0, narrowed = 0;
+        row.Int("calc", calc);
+        row.Int("big", narrowed);
+        EXPECT_EQ(calc, 7);
+        EXPECT_EQ(narrowed, Variant(int64_t(5000000000)).AsInteger());
         int64_t big = 0, small = 0;
         row.Int64("big", big);
         row.Int64("i", small);
@@ -72,9 +78,12 @@ TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingCo
     bool flag = true;
     row.Text("t", text);
     row.Text("n", n);
+    int32_t calc = 0;
     row.Int("i", i);
+    row.Int("calc", calc);
     row.Float("r", r);
     row.Flag("ti", flag);
+    EXPECT_EQ(calc, -1);
     EXPECT_EQ(text, "");
     EXPECT_EQ(n, "x");
     EXPECT_EQ(i, -1);

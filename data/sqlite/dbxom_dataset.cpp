@@ -31,14 +31,6 @@ constexpr size_t RecentFieldCount = 64;
 std::mutex GObserverLock;
 TSwapFileObserver GSwapFileObserver;
 
-// Field names are short and the fill asks for six a row: a plain loop, not a call to memcmp each.
-bool SameFieldName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 void NotifySwapFile(const std::string& path) {
     TSwapFileObserver observer;
     {
@@ -280,29 +272,32 @@ void TDBXOMDataSet::Transfer(TBufDataSet* query, bool mayTake) {
 
 TField* TDBXOMDataSet::FindField(const std::string& name) {
     if (!FDataSet) return nullptr;
-    // Objects fill themselves asking for the same names in the same order row after row: the name after
-    // the last one answered is checked first.
-    const size_t recentCount = FRecentFields.size();
-    if (recentCount > 0) {
-        const size_t next = FRecentNext < recentCount ? FRecentNext : 0;
-        if (SameFieldName(FRecentFields[next].first, name)) {
-            FRecentNext = next + 1;
-            return FRecentFields[next].second;
-        }
-    }
-    return FindFieldAmongAll(name);
+    // Objects fill themselves asking for the same names in the same order row after row.
+    if (auto* known = RecentField(name)) return known->second;
+    return FindFieldInIndex(name);
 }
 
-TField* TDBXOMDataSet::FindFieldAmongAll(const std::string& name) {
-    const size_t recentCount = FRecentFields.size();
-    // Names answered before were looked up in the index, which therefore exists.
-    for (size_t i = 0, at = FRecentNext; i < recentCount; ++i, ++at) {
-        if (at >= recentCount) at = 0;
-        if (SameFieldName(FRecentFields[at].first, name)) {
+TField* TDBXOMDataSet::FindFieldNamed(std::string_view name) {
+    if (!FDataSet) return nullptr;
+    if (auto* known = RecentField(name)) return known->second;
+    return FindField(std::string(name));
+}
+
+std::pair<std::string, TField*>* TDBXOMDataSet::FindRecentField(std::string_view name) {
+    const size_t count = FRecentFields.size();
+    for (size_t i = 0, at = FRecentNext; i < count; ++i, ++at) {
+        if (at >= count) at = 0;
+        auto& entry = FRecentFields[at];
+        if (IsNamed(entry, name)) {
             FRecentNext = at + 1;
-            return FRecentFields[at].second;
+            return &entry;
         }
     }
+    return nullptr;
+}
+
+TField* TDBXOMDataSet::FindFieldInIndex(const std::string& name) {
+    const size_t recentCount = FRecentFields.size();
     if (FFieldIndex->Count() == 0)
         for (int i = 0; i < FDataSet->FieldCount(); ++i) {
             TField* field = FDataSet->Fields(i);

@@ -366,10 +366,19 @@ TEST_F(DBXOMDataSetTest, FieldsAreFoundByNameInAnyOrder) {
         for (const std::string& name : asked)
             EXPECT_EQ(rows->FindField(name), buffer->FindField(name)) << name;
     EXPECT_EQ(rows->FindField("tit"), nullptr);
+    // Names held elsewhere get the same answers, also between names asked as strings.
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& name : asked) {
+            const std::string_view held(name);
+            EXPECT_EQ(rows->FindFieldNamed(held), buffer->FindField(name)) << name;
+            if (round == 1) EXPECT_EQ(rows->FindField(name), buffer->FindField(name)) << name;
+        }
 
     auto other = Query("select score, id from photo");
     rows->CopyFrom(other.get());
     EXPECT_EQ(rows->FindField("title"), nullptr);
+    EXPECT_EQ(rows->FindFieldNamed("title"), nullptr);
+    EXPECT_EQ(rows->FindFieldNamed("id"), rows->DataSet()->Fields(1));
     EXPECT_EQ(rows->FindField("score"), rows->DataSet()->Fields(0));
     EXPECT_EQ(rows->FindField("id"), rows->DataSet()->Fields(1));
     // A name the last fields lacked is found once new fields have it.

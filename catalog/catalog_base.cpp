@@ -48,12 +48,20 @@ int32_t Int32Of(uint64_t word) { return static_cast<int32_t>(static_cast<uint32_
 
 } // namespace
 
-void TRowReader::Text(const char* column, std::string& field, const std::string& nullValue) const {
+bool TRowReader::Text(const char* column, std::string& field, const std::string& nullValue) const {
     const TCell cell = Cell(column);
     if (cell.Type == varString) field.assign(cell.Text);
     else if (cell.Type == varNull) field = nullValue;
     else if (cell.Type != varEmpty)
         AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsString(); });
+    return cell.Type != varEmpty;
+}
+
+const std::string& TRowReader::ReadGUID(TOMObject* object) const {
+    // A new object's GUID is made when first asked for: a row that brings its own needs none made.
+    std::string guid;
+    if (Text("GUID", guid)) object->SetGUID(guid);
+    return object->GUID();
 }
 
 void TRowReader::Int(const char* column, int32_t& field, int32_t nullValue) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalog/catalog_base.h"
+#include "catalog/catalog_records.h"
 #include "data/sqlite/dbxom_dataset.h"
 #include "data/sqlite/tests/dbxom_list_fixture.h"
 
@@ -89,6 +90,32 @@ TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingCo
     EXPECT_EQ(i, -1);
     EXPECT_EQ(r, -0.25);
     EXPECT_FALSE(flag);
+}
+
+// The GUID column replaces an object's GUID (NULL by an empty one); a row without it leaves the object its
+// own, made on the spot for an object that had none.
+TEST(CatalogRowReader, TheGUIDColumnReplacesTheObjectsOwnAndARowWithoutItKeepsIt) {
+    testkit::TDBXOMFixture db(0);
+    db.FConn.ExecSQL("create table g (GUID text, x integer)");
+    db.FConn.ExecSQL("insert into g values ('ABC', 1), (null, 2)");
+    auto read = [&](const std::string& sql, int record, TOMObject* object) {
+        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+        auto query = db.Query(sql);
+        rows->CopyFrom(query.get());
+        rows->DataSet()->SetRecNo(record);
+        return TRowReader(rows.get()).ReadGUID(object);
+    };
+    auto own = MakeOwned<TCatalogSearchResultItem>(nullptr);
+    own->SetGUID("own");
+    EXPECT_EQ(read("select x from g order by x", 1, own.get()), "own");
+    EXPECT_EQ(read("select * from g order by x", 1, own.get()), "ABC");
+    EXPECT_EQ(own->GUID(), "ABC");
+    EXPECT_EQ(read("select * from g order by x", 2, own.get()), "");
+    EXPECT_EQ(own->GUID(), "");
+    auto fresh = MakeOwned<TCatalogSearchResultItem>(nullptr);
+    const std::string made = read("select x from g", 1, fresh.get());
+    EXPECT_FALSE(made.empty());
+    EXPECT_EQ(fresh->GUID(), made);
 }
 
 } // namespace

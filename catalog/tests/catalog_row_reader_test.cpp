@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "catalog/catalog_base.h"
+#include "catalog/catalog_items.h"
 #include "catalog/catalog_records.h"
+#include "catalog/store/catalog_store.h"
 #include "data/sqlite/dbxom_dataset.h"
 #include "data/sqlite/tests/dbxom_list_fixture.h"
+#include "testkit/sqlite3_tool.h"
+#include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
@@ -116,6 +121,44 @@ TEST(CatalogRowReader, TheGUIDColumnReplacesTheObjectsOwnAndARowWithoutItKeepsIt
     const std::string made = read("select x from g", 1, fresh.get());
     EXPECT_FALSE(made.empty());
     EXPECT_EQ(fresh->GUID(), made);
+}
+
+// The items of a label and a full-text search read the catalog file without writing it: its dump is the
+// same after them, and the items carry what the rows hold.
+TEST(CatalogRowReader, LoadingItemsAndSearchingLeaveTheFileAsItWas) {
+    InitDBXOMDataLayer();
+    testkit::TempDir dir;
+    const std::string file = dir.File("cat.db");
+    TCatalogStore store;
+    store.Open(file);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string guid = "{I" + std::to_string(i) + "}";
+        UpdateCatalogItem(store,
+                          {{"GUID", TSqlValue::Text(guid)}, {"FileName", TSqlValue::Text("/p/a" + std::to_string(i) + ".jpg")},
+                           {"FileSize", TSqlValue::Integer(100 * i)}, {"ImageName", TSqlValue::Text("beach " + std::to_string(i))}},
+                          false);
+        AddSearchDataRow(store, guid, "CATITEM", "", "beach " + std::to_string(i));
+    }
+    store.Exec("insert into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) values ('{I1}', '{L}', 0), "
+               "('{I3}', '{L}', 0)");
+    const std::string before = testkit::Sqlite3(file, ".dump");
+    ASSERT_NE(before.find("cvPropAssignment"), std::string::npos);
+
+    auto items = MakeOwned<TCatalogItems>();
+    ASSERT_EQ(LoadItemsOfProp(store, "{L}", items.get()), 2);
+    std::vector<std::string> got;
+    for (int i = 0; i < items->Count(); ++i) {
+        TCatalogItem* item = items->Items(i);
+        got.push_back(item->GUID() + " " + item->FileName() + " " + std::to_string(item->FileSize()) + " " +
+                      item->ImageName());
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"{I1} /p/a1.jpg 100 beach 1", "{I3} /p/a3.jpg 300 beach 3"}));
+    auto results = MakeOwned<TCatalogSearchResultItems>();
+    ASSERT_EQ(SearchData(store, "beach", results.get(), 0, {}, {}), 3);
+    for (int i = 0; i < results->Count(); ++i)
+        EXPECT_EQ(results->Items(i)->ContentValue(), "beach " + results->Items(i)->RelatedGUID().substr(2, 1));
+    EXPECT_EQ(testkit::Sqlite3(file, ".dump"), before);
 }
 
 } // namespace

@@ -16,13 +16,13 @@ bool TRowReader::Has(const char* column) const { return FDataSet->FieldExists(co
 
 Variant TRowReader::Value(const char* column) const {
     // One look-up a column: the data set answers names asked in the same order row after row at once.
-    TField* field = FDataSet->FindField(column);
+    TField* field = FDataSet->FindFieldNamed(column);
     return field ? field->Value() : Variant();
 }
 
 TRowReader::TCell TRowReader::Cell(const char* column) const {
     TCell cell;
-    TField* field = FDataSet->FindField(column);
+    TField* field = FDataSet->FindFieldNamed(column);
     if (!field) return cell;
     cell.Type = varNull;
     if (const TRecordValues* values = field->CurrentValues()) {
@@ -48,17 +48,28 @@ int32_t Int32Of(uint64_t word) { return static_cast<int32_t>(static_cast<uint32_
 
 } // namespace
 
-void TRowReader::Text(const char* column, std::string& field, const std::string& nullValue) const {
+bool TRowReader::Text(const char* column, std::string& field, const std::string& nullValue) const {
     const TCell cell = Cell(column);
     if (cell.Type == varString) field.assign(cell.Text);
     else if (cell.Type == varNull) field = nullValue;
     else if (cell.Type != varEmpty)
         AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsString(); });
+    return cell.Type != varEmpty;
+}
+
+const std::string& TRowReader::ReadGUID(TOMObject* object) const {
+    // A new object's GUID is made when first asked for: a row that brings its own needs none made.
+    std::string guid;
+    if (Text("GUID", guid)) object->SetGUID(guid);
+    return object->GUID();
 }
 
 void TRowReader::Int(const char* column, int32_t& field, int32_t nullValue) const {
     const TCell cell = Cell(column);
     if (cell.Type == varInteger) field = Int32Of(cell.Word);
+    // Counts and other untyped numbers of a view arrive as 64-bit values; the low 32 bits, as the variant
+    // narrows them.
+    else if (cell.Type == varInt64) field = Int32Of(cell.Word);
     else if (cell.Type == varNull) field = nullValue;
     else if (cell.Type != varEmpty)
         AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsInteger(); });
@@ -90,7 +101,7 @@ void TRowReader::Flag(const char* column, bool& field) const {
 }
 
 void TRowReader::Blob(const char* column, std::string& field) const {
-    TField* blob = FDataSet->FindField(column);
+    TField* blob = FDataSet->FindFieldNamed(column);
     if (!blob) return;
     TMemoryStream stream;
     FDataSet->ReadBlobFieldToStream(blob, &stream);

@@ -45,7 +45,11 @@ public:
     bool Has(const char* column) const;
     // Unassigned for a missing column, Null for NULL.
     Variant Value(const char* column) const;
-    void Text(const char* column, std::string& field, const std::string& nullValue = {}) const;
+    // Answers whether the row has the column.
+    bool Text(const char* column, std::string& field, const std::string& nullValue = {}) const;
+    // The GUID column into object's GUID (NULL as an empty one) and answers it; without the column the object
+    // keeps its own, made now if it has none yet.
+    const std::string& ReadGUID(TOMObject* object) const;
     void Int(const char* column, int32_t& field, int32_t nullValue = 0) const;
     void Int64(const char* column, int64_t& field, int64_t nullValue = 0) const;
     void Float(const char* column, double& field, double nullValue = 0) const;

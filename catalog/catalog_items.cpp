@@ -94,9 +94,7 @@ void TCleanCatalogItem::PreFillFromDataSet(TDBXOMDataSet* dataSet) {
 
 void TCleanCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
     const TRowReader row(dataSet);
-    std::string guid = GUID();
-    row.Text("GUID", guid);
-    SetGUID(guid);
+    row.ReadGUID(this);
     if (!row.Has("MediumType")) return;
     int32_t type = 0;
     row.Int("MediumType", type);
@@ -129,9 +127,7 @@ void TCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
     const TRowReader row(dataSet);
     // Version rows come from the version views and carry DateCreated.
     const bool version = row.Has("DateCreated");
-    std::string guid = GUID();
-    row.Text("GUID", guid);
-    SetGUID(guid);
+    row.ReadGUID(this);
     row.Float("cvCreated", FImportDate, 0);
     row.Float("LastUpdate", FLastUpdate, Now());
     row.Text("PathGUID", FPathGUID);

@@ -53,9 +53,7 @@ void TCatalogItemProp::SetCatalogType(TCatalogItemType value) {
 
 void TCatalogItemProp::FillFromDataSet(TDBXOMDataSet* dataSet) {
     const TRowReader row(dataSet);
-    std::string guid = GUID();
-    row.Text("GUID", guid);
-    SetGUID(guid);
+    row.ReadGUID(this);
     row.Text("PropName", FPropName);
     std::string value = FPropValue;
     row.Text("PropValue", value);
@@ -221,10 +219,7 @@ TCatalogPropCategory::~TCatalogPropCategory() { FProps->Free(); }
 
 void TCatalogPropCategory::FillFromDataSet(TDBXOMDataSet* dataSet) {
     const TRowReader row(dataSet);
-    std::string guid = GUID();
-    row.Text("GUID", guid);
-    SetGUID(guid);
-    FProps->SetGUID(guid);
+    FProps->SetGUID(row.ReadGUID(this));
     row.Text("CategoryName", FCategoryName);
     row.Flag("IsPrivate", FIsPrivate);
     row.Flag("cvUseColor", FUseColor);
@@ -256,9 +251,7 @@ TCatalogPropRelation::~TCatalogPropRelation() {
 
 void TCatalogPropRelation::FillFromDataSet(TDBXOMDataSet* dataSet) {
     const TRowReader row(dataSet);
-    std::string guid = GUID();
-    row.Text("GUID", guid);
-    SetGUID(guid);
+    row.ReadGUID(this);
     row.Text("ParentGUID", FParentGUID);
     row.Text("ChildGUID", FChildGUID);
     row.Text("ParentRule", FParentRule);

@@ -23,12 +23,6 @@ ZF_IMPLEMENT_CLASS(TCatalogSearchAlternatives)
 namespace {
 
 
-void ReadGUID(TBaseCatalogItem* item, const TRowReader& row) {
-    std::string guid = item->GUID();
-    row.Text("GUID", guid);
-    item->SetGUID(guid);
-}
-
 std::string WithoutTrailingDelimiters(std::string path) {
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
     return path;
@@ -143,7 +137,7 @@ void TCatalogPlaceHolder::Assign(TOMObject* source) {
 
 void TCatalogPlaceHolder::FillFromDataSet(TDBXOMDataSet* dataSet) {
     const TRowReader row(dataSet);
-    ReadGUID(this, row);
+    row.ReadGUID(this);
     row.Text("PlaceHolder", FPlaceHolder);
     row.Int("cvOrder", FOrder, AbsoluteIndex());
     row.Int("PhotoCount", FPhotoCount, -1);
@@ -189,7 +183,7 @@ void TCatalogArea::Assign(TOMObject* source) {
 
 void TCatalogArea::FillFromDataSet(TDBXOMDataSet* dataSet) {
     const TRowReader row(dataSet);
-    ReadGUID(this, row);
+    row.ReadGUID(this);
     int32_t type = 0;
     row.Int("cvIsFace", type);
     FAreaType = type >= catUnspecified && type <= catBarCode ? static_cast<TCatalogAreaType>(type) : catUnspecified;
@@ -235,7 +229,7 @@ TCatalogAreas::TCatalogAreas(TPersistent* owner, const std::string& name)
 
 void TCatalogSearchResultItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
     const TRowReader row(dataSet);
-    ReadGUID(this, row);
+    row.ReadGUID(this);
     row.Text("RelatedGUID", FRelatedGUID);
     row.Text("ContentType", FContentType);
     row.Text("ContentGroup", FContentGroup);

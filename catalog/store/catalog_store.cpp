@@ -304,7 +304,7 @@ bool TCatalogStore::LoadRow(const std::string& sql, const TRowValues& params, TD
 int TCatalogStore::LoadRows(const std::string& sql, const TRowValues& params, TDBXOMClass* list) {
     auto query = OpenQuery(FConnection, sql, params);
     const int count = query->RecordsInSet();
-    if (count > 0 && list) list->AddDataSet(query.get());
+    if (count > 0 && list) list->TakeDataSet(query.get());
     return count;
 }
 

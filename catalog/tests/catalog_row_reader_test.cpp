@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "catalog/catalog_base.h"
+#include "catalog/catalog_items.h"
+#include "catalog/catalog_records.h"
+#include "catalog/store/catalog_store.h"
 #include "data/sqlite/dbxom_dataset.h"
 #include "data/sqlite/tests/dbxom_list_fixture.h"
+#include "testkit/sqlite3_tool.h"
+#include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
@@ -17,7 +23,8 @@ TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingCo
     db.FConn.ExecSQL("create table cell (t text, i integer, big integer, r double, n text, it text, ti integer)");
     db.FConn.ExecSQL("insert into cell values ('tall', 7, 5000000000, 2.5, null, '12', 1)");
     db.FConn.ExecSQL("insert into cell values ('', -1, 3, -0.25, 'x', '0', 0)");
-    auto query = db.Query("select * from cell order by i desc");
+    // calc has no declared type: its whole numbers arrive as 64-bit values.
+    auto query = db.Query("select *, i + 0 as calc from cell order by i desc");
     auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
     rows->CopyFrom(query.get());
     const TRowReader row(rows.get());
@@ -42,6 +49,11 @@ TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingCo
         EXPECT_EQ(fromText, 12);
         EXPECT_EQ(nulInt, 9);
         EXPECT_EQ(missingInt, 41);
+        int32_t calc = 0, narrowed = 0;
+        row.Int("calc", calc);
+        row.Int("big", narrowed);
+        EXPECT_EQ(calc, 7);
+        EXPECT_EQ(narrowed, Variant(int64_t(5000000000)).AsInteger());
         int64_t big = 0, small = 0;
         row.Int64("big", big);
         row.Int64("i", small);
@@ -72,14 +84,81 @@ TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingCo
     bool flag = true;
     row.Text("t", text);
     row.Text("n", n);
+    int32_t calc = 0;
     row.Int("i", i);
+    row.Int("calc", calc);
     row.Float("r", r);
     row.Flag("ti", flag);
+    EXPECT_EQ(calc, -1);
     EXPECT_EQ(text, "");
     EXPECT_EQ(n, "x");
     EXPECT_EQ(i, -1);
     EXPECT_EQ(r, -0.25);
     EXPECT_FALSE(flag);
+}
+
+// The GUID column replaces an object's GUID (NULL by an empty one); a row without it leaves the object its
+// own, made on the spot for an object that had none.
+TEST(CatalogRowReader, TheGUIDColumnReplacesTheObjectsOwnAndARowWithoutItKeepsIt) {
+    testkit::TDBXOMFixture db(0);
+    db.FConn.ExecSQL("create table g (GUID text, x integer)");
+    db.FConn.ExecSQL("insert into g values ('ABC', 1), (null, 2)");
+    auto read = [&](const std::string& sql, int record, TOMObject* object) {
+        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+        auto query = db.Query(sql);
+        rows->CopyFrom(query.get());
+        rows->DataSet()->SetRecNo(record);
+        return TRowReader(rows.get()).ReadGUID(object);
+    };
+    auto own = MakeOwned<TCatalogSearchResultItem>(nullptr);
+    own->SetGUID("own");
+    EXPECT_EQ(read("select x from g order by x", 1, own.get()), "own");
+    EXPECT_EQ(read("select * from g order by x", 1, own.get()), "ABC");
+    EXPECT_EQ(own->GUID(), "ABC");
+    EXPECT_EQ(read("select * from g order by x", 2, own.get()), "");
+    EXPECT_EQ(own->GUID(), "");
+    auto fresh = MakeOwned<TCatalogSearchResultItem>(nullptr);
+    const std::string made = read("select x from g", 1, fresh.get());
+    EXPECT_FALSE(made.empty());
+    EXPECT_EQ(fresh->GUID(), made);
+}
+
+// The items of a label and a full-text search read the catalog file without writing it: its dump is the
+// same after them, and the items carry what the rows hold.
+TEST(CatalogRowReader, LoadingItemsAndSearchingLeaveTheFileAsItWas) {
+    InitDBXOMDataLayer();
+    testkit::TempDir dir;
+    const std::string file = dir.File("cat.db");
+    TCatalogStore store;
+    store.Open(file);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string guid = "{I" + std::to_string(i) + "}";
+        UpdateCatalogItem(store,
+                          {{"GUID", TSqlValue::Text(guid)}, {"FileName", TSqlValue::Text("/p/a" + std::to_string(i) + ".jpg")},
+                           {"FileSize", TSqlValue::Integer(100 * i)}, {"ImageName", TSqlValue::Text("beach " + std::to_string(i))}},
+                          false);
+        AddSearchDataRow(store, guid, "CATITEM", "", "beach " + std::to_string(i));
+    }
+    store.Exec("insert into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) values ('{I1}', '{L}', 0), "
+               "('{I3}', '{L}', 0)");
+    const std::string before = testkit::Sqlite3(file, ".dump");
+    ASSERT_NE(before.find("cvPropAssignment"), std::string::npos);
+
+    auto items = MakeOwned<TCatalogItems>();
+    ASSERT_EQ(LoadItemsOfProp(store, "{L}", items.get()), 2);
+    std::vector<std::string> got;
+    for (int i = 0; i < items->Count(); ++i) {
+        TCatalogItem* item = items->Items(i);
+        got.push_back(item->GUID() + " " + item->FileName() + " " + std::to_string(item->FileSize()) + " " +
+                      item->ImageName());
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"{I1} /p/a1.jpg 100 beach 1", "{I3} /p/a3.jpg 300 beach 3"}));
+    auto results = MakeOwned<TCatalogSearchResultItems>();
+    ASSERT_EQ(SearchData(store, "beach", results.get(), 0, {}, {}), 3);
+    for (int i = 0; i < results->Count(); ++i)
+        EXPECT_EQ(results->Items(i)->ContentValue(), "beach " + results->Items(i)->RelatedGUID().substr(2, 1));
+    EXPECT_EQ(testkit::Sqlite3(file, ".dump"), before);
 }
 
 } // namespace

@@ -654,6 +654,36 @@ void TBufDataSet::ReserveRecords(int count) {
     if (count > 0) FRecords.reserve(FRecords.size() + static_cast<size_t>(count));
 }
 
+bool TBufDataSet::TakeRowsFrom(TBufDataSet& source) {
+    if (&source == this || !source.Active() || source.FState != dsBrowse || source.ChangeCount() > 0 ||
+        source.FOrder.size() != source.FRecords.size())
+        return false;
+    for (const TField* field : source.FFields)
+        if (field->DataType() == ftBlob) return false;
+    const size_t width = source.FFields.size();
+    for (const auto& record : source.FRecords) {
+        if (record->Values.size() != width) return false;
+        for (size_t i = 0; i < width; ++i)
+            if (!PacketKeepsValueType(record->Values.Type(i))) return false;
+    }
+    std::vector<TSQLiteFieldDef> defs;
+    defs.reserve(width);
+    for (const TField* field : source.FFields) defs.push_back(field->Def());
+    Close();
+    DefineFields(defs);
+    FRecords.reserve(source.FOrder.size());
+    // In the order a packet stores them (the source's current order), each with an identity of this set.
+    for (auto& record : source.FRecords) (void)record.release();
+    for (TBufRecord* record : source.FOrder) {
+        record->Id = FNextId++;
+        FRecords.emplace_back(record);
+    }
+    source.ClearRows();
+    OpenRestored();
+    source.Close();
+    return true;
+}
+
 TBufRecord& TBufDataSet::AppendRestoredRecord(TRecordValues values) {
     auto record = std::make_unique<TBufRecord>();
     record->Id = FNextId++;

@@ -147,6 +147,11 @@ public:
     void LoadFromStream(TStream* stream);
     // Room for count records, when their number is known before they arrive (a copy of another dataset).
     virtual void ReserveRecords(int count);
+    // Replaces the rows and fields by source's, as a packet of source loaded here would (LoadFromStream),
+    // by moving its records over; source is closed. False, with neither changed, where a packet would not
+    // carry the rows as they are: source closed or with changes not written, a field whose values a packet
+    // reader carries apart (ftBlob), a record of another width or a value of a type a packet converts.
+    bool TakeRowsFrom(TBufDataSet& source);
 
     // --- events ---
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;

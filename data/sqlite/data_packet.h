@@ -99,6 +99,11 @@ private:
     size_t FEnd = 0; // end of the bytes read into FIn
 };
 
+// Whether a value of this type comes out of a packet as it went in (type, value and bytes); the other
+// types come out converted (smaller integers as 32-bit ones, unsigned ones as 64-bit, currency as double,
+// wide texts as 8-bit texts, unassigned as Null).
+bool PacketKeepsValueType(TVarType type);
+
 using TDataPacketReaderFactory = std::function<std::unique_ptr<TDataPacketReader>(TBufDataSet*, TStream*)>;
 
 // The one reader of the binary format; none unregisters.

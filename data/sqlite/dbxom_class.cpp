@@ -144,10 +144,17 @@ void TDBXOMClass::SetDataSets(TDBXOMDataSets* source) {
 
 TDBXOMDataSet* TDBXOMClass::AddDataSet(TBufDataSet* query, bool flag) {
     (void)flag;
+    return AttachDataSet(query, false);
+}
+
+TDBXOMDataSet* TDBXOMClass::TakeDataSet(TBufDataSet* query) { return AttachDataSet(query, true); }
+
+TDBXOMDataSet* TDBXOMClass::AttachDataSet(TBufDataSet* query, bool take) {
     if (!query || !query->Active() || query->IsEmpty()) return nullptr;
     auto* dataSet = static_cast<TDBXOMDataSet*>(FDataSets->Add());
     try {
-        dataSet->CopyFrom(query);
+        if (take) dataSet->TakeFrom(query);
+        else dataSet->CopyFrom(query);
     } catch (...) {
         dataSet->Free();
         throw;

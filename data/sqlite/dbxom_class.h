@@ -65,6 +65,9 @@ public:
     // Copies query's rows (none without a current record) into a new row dataset and adds an empty object
     // bound to each row. flag has no effect.
     virtual TDBXOMDataSet* AddDataSet(TBufDataSet* query, bool flag = false);
+    // AddDataSet for a query its caller is done with: the rows may move over (TDBXOMDataSet::TakeFrom),
+    // and query is then left closed.
+    TDBXOMDataSet* TakeDataSet(TBufDataSet* query);
     // A row dataset carrying source's Sql and CustomDataSort, without rows.
     virtual TDBXOMDataSet* AddDBXOMDataSet(TDBXOMDataSet* source);
     // Frees the row datasets last copied from query, with their objects.
@@ -166,6 +169,8 @@ protected:
     // The row position (over all datasets, from 0) of a dataset's record number.
     int RowOf(TDBXOMDataSet* dataSet, int recordNumber) const;
 private:
+    // AddDataSet; take lets the rows move out of query.
+    TDBXOMDataSet* AttachDataSet(TBufDataSet* query, bool take);
     // Runs sortObjects and gives each dataset's live rows the objects' new order, so that every object
     // keeps its row. Objects that would change datasets put the old order back and raise EDatabaseError.
     void SortKeepingRows(const std::function<void()>& sortObjects);

@@ -31,14 +31,6 @@ constexpr size_t RecentFieldCount = 64;
 std::mutex GObserverLock;
 TSwapFileObserver GSwapFileObserver;
 
-// Field names are short and the fill asks for six a row: a plain loop, not a call to memcmp each.
-bool SameFieldName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 void NotifySwapFile(const std::string& path) {
     TSwapFileObserver observer;
     {
@@ -230,7 +222,11 @@ void TDBXOMDataSet::SetSwapFileObserver(TSwapFileObserver observer) {
     GSwapFileObserver = std::move(observer);
 }
 
-void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
+void TDBXOMDataSet::CopyFrom(TBufDataSet* query) { Transfer(query, false); }
+
+void TDBXOMDataSet::TakeFrom(TBufDataSet* query) { Transfer(query, true); }
+
+void TDBXOMDataSet::Transfer(TBufDataSet* query, bool mayTake) {
     TDBXOMBufDataSet* target = FOwnDataSet.get();
     if (target->Active()) target->Close();
     // The fields are about to be replaced: the index must not hand out the old ones.
@@ -259,7 +255,8 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
             TSwapFile file;
             TSwapStream stream(file.Handle());
             transfer(&stream, file.Path());
-        } else {
+        } else if (!((mayTake || !wasOpen) && target->TakeRowsFrom(*query))) {
+            // A packet in memory is seen by nobody: rows it would carry as they are moved over without it.
             auto stream = MakeOwned<TMemoryStream>();
             transfer(stream.get(), std::string());
         }
@@ -275,29 +272,32 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
 
 TField* TDBXOMDataSet::FindField(const std::string& name) {
     if (!FDataSet) return nullptr;
-    // Objects fill themselves asking for the same names in the same order row after row: the name after
-    // the last one answered is checked first.
-    const size_t recentCount = FRecentFields.size();
-    if (recentCount > 0) {
-        const size_t next = FRecentNext < recentCount ? FRecentNext : 0;
-        if (SameFieldName(FRecentFields[next].first, name)) {
-            FRecentNext = next + 1;
-            return FRecentFields[next].second;
-        }
-    }
-    return FindFieldAmongAll(name);
+    // Objects fill themselves asking for the same names in the same order row after row.
+    if (auto* known = RecentField(name)) return known->second;
+    return FindFieldInIndex(name);
 }
 
-TField* TDBXOMDataSet::FindFieldAmongAll(const std::string& name) {
-    const size_t recentCount = FRecentFields.size();
-    // Names answered before were looked up in the index, which therefore exists.
-    for (size_t i = 0, at = FRecentNext; i < recentCount; ++i, ++at) {
-        if (at >= recentCount) at = 0;
-        if (SameFieldName(FRecentFields[at].first, name)) {
+TField* TDBXOMDataSet::FindFieldNamed(std::string_view name) {
+    if (!FDataSet) return nullptr;
+    if (auto* known = RecentField(name)) return known->second;
+    return FindField(std::string(name));
+}
+
+std::pair<std::string, TField*>* TDBXOMDataSet::FindRecentField(std::string_view name) {
+    const size_t count = FRecentFields.size();
+    for (size_t i = 0, at = FRecentNext; i < count; ++i, ++at) {
+        if (at >= count) at = 0;
+        auto& entry = FRecentFields[at];
+        if (IsNamed(entry, name)) {
             FRecentNext = at + 1;
-            return FRecentFields[at].second;
+            return &entry;
         }
     }
+    return nullptr;
+}
+
+TField* TDBXOMDataSet::FindFieldInIndex(const std::string& name) {
+    const size_t recentCount = FRecentFields.size();
     if (FFieldIndex->Count() == 0)
         for (int i = 0; i < FDataSet->FieldCount(); ++i) {
             TField* field = FDataSet->Fields(i);

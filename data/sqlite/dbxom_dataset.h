@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,9 +49,15 @@ public:
     // in a swap file "<guid>.~swpdat" in a private folder under WindowsTempDir(). A query that was closed is
     // closed again, also on error. The buffer's Tag then holds ObjectHandle(query).
     virtual void CopyFrom(TBufDataSet* query);
+    // CopyFrom for a query its caller is done with: in memory mode the rows move over where a packet would
+    // carry them as they are (TBufDataSet::TakeRowsFrom), and query is left closed; else as CopyFrom.
+    void TakeFrom(TBufDataSet* query);
 
     // By name, ignoring case; none.
     virtual TField* FindField(const std::string& name);
+    // FindField for a name held elsewhere (the column names a fill asks for): a name answered before is
+    // answered again without a string made for it.
+    TField* FindFieldNamed(std::string_view name);
     // Answers a repeated question about the same name (ignoring case) from a one-entry cache.
     bool FieldExists(const std::string& name);
     // The field's value; unassigned for an unknown name.
@@ -77,9 +84,33 @@ public:
     static constexpr int MemoryTransferLimit = 10000;
 
 private:
+    // CopyFrom; mayTake lets the rows move out of query (a query this copy opens itself is closed after it
+    // anyway, so its rows may always move).
+    void Transfer(TBufDataSet* query, bool mayTake);
     void ClearFieldIndex();
-    // FindField past the name after the last one answered; apart, so that the common case stays small.
-    [[gnu::noinline]] TField* FindFieldAmongAll(const std::string& name);
+    // The remembered answer for name; none when it was not asked before. The entry after the last one
+    // answered is tried first, inline; the others apart, so that the common case stays small.
+    std::pair<std::string, TField*>* RecentField(std::string_view name) {
+        const size_t count = FRecentFields.size();
+        if (count == 0) return nullptr;
+        const size_t next = FRecentNext < count ? FRecentNext : 0;
+        auto& entry = FRecentFields[next];
+        if (IsNamed(entry, name)) {
+            FRecentNext = next + 1;
+            return &entry;
+        }
+        return count > 1 ? FindRecentField(name) : nullptr;
+    }
+    [[gnu::noinline]] std::pair<std::string, TField*>* FindRecentField(std::string_view name);
+    // Exactly as asked. Field names are short: a plain loop, not a call to memcmp each.
+    static bool IsNamed(const std::pair<std::string, TField*>& entry, std::string_view name) {
+        if (entry.first.size() != name.size()) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (entry.first[i] != name[i]) return false;
+        return true;
+    }
+    // FindField through the index, remembering the answer.
+    [[gnu::noinline]] TField* FindFieldInIndex(const std::string& name);
 
     Owned<TDBXOMBufDataSet> FOwnDataSet;
     TBufDataSet* FDataSet = nullptr;

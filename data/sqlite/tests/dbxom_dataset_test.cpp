@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,29 @@
 #include "testkit/env_scope.h"
 
 namespace zf {
+namespace {
+
+// Rows of value types that a packet converts, as a data layer of another kind may fill a buffer.
+class TOddValueRows : public TDBXOMBufDataSet {
+    ZF_CLASS(TOddValueRows, TDBXOMBufDataSet)
+public:
+    using TDBXOMBufDataSet::TDBXOMBufDataSet;
+
+protected:
+    void InternalOpen() override {
+        DefineFields({{"small", 1, ftSmallint}, {"single", 2, ftFloat}, {"none", 3, ftString, 20}});
+        TRecordBuilder values;
+        values.Add(Variant(int16_t(7)));
+        values.Add(Variant(2.5f));
+        values.Add(Variant());
+        AppendRestoredRecord(values.Finish());
+    }
+};
+
+} // namespace
+
+ZF_IMPLEMENT_CLASS(TOddValueRows)
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,6 +49,16 @@ protected:
     void AddRows(int total) {
         FConn.ExecSQL("with recursive n(x) as (select max(id) + 1 from photo union all select x + 1 from n where x < " +
                       std::to_string(total) + ") insert into photo select x, 't' || x, 0, null from n");
+    }
+
+    // A row of every column type, one of edge values and one of NULLs.
+    void MakeKindsTable() {
+        FConn.ExecSQL("create table kinds (i integer, big integer, small smallint, r real, n numeric(10,2), "
+                      "t varchar(20), m text, d datetime, b boolean, x blob)");
+        FConn.ExecSQL("insert into kinds values (1, 5000000000, 7, 2.5, 12.25, 'short', 'a longer text of a row', "
+                      "'2013-06-20 14:05:09', 1, x'00ff10')");
+        FConn.ExecSQL("insert into kinds values (-2, -1, null, -0.0, null, '', null, null, 0, x'')");
+        FConn.ExecSQL("insert into kinds values (null, null, null, null, null, null, null, null, null, null)");
     }
 
     std::string FSwapRoot = FDir.File("swap");
@@ -152,12 +186,7 @@ void ExpectTypedReadsAsValue(TField* field) {
 TEST_F(DBXOMDataSetTest, EveryColumnTypeArrivesAsTheQueryHoldsIt) {
     fs::create_directories(FSwapRoot);
     testkit::TEnvScope tmp("TMPDIR", FSwapRoot);
-    FConn.ExecSQL("create table kinds (i integer, big integer, small smallint, r real, n numeric(10,2), "
-                  "t varchar(20), m text, d datetime, b boolean, x blob)");
-    FConn.ExecSQL("insert into kinds values (1, 5000000000, 7, 2.5, 12.25, 'short', 'a longer text of a row', "
-                  "'2013-06-20 14:05:09', 1, x'00ff10')");
-    FConn.ExecSQL("insert into kinds values (-2, -1, null, -0.0, null, '', null, null, 0, x'')");
-    FConn.ExecSQL("insert into kinds values (null, null, null, null, null, null, null, null, null, null)");
+    MakeKindsTable();
     for (uint8_t mode : {uint8_t(1), uint8_t(2)}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         TDBXOMDataSet::SetDataBufferType(mode);
@@ -337,16 +366,130 @@ TEST_F(DBXOMDataSetTest, FieldsAreFoundByNameInAnyOrder) {
         for (const std::string& name : asked)
             EXPECT_EQ(rows->FindField(name), buffer->FindField(name)) << name;
     EXPECT_EQ(rows->FindField("tit"), nullptr);
+    // Names held elsewhere get the same answers, also between names asked as strings.
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& name : asked) {
+            const std::string_view held(name);
+            EXPECT_EQ(rows->FindFieldNamed(held), buffer->FindField(name)) << name;
+            if (round == 1) EXPECT_EQ(rows->FindField(name), buffer->FindField(name)) << name;
+        }
 
     auto other = Query("select score, id from photo");
     rows->CopyFrom(other.get());
     EXPECT_EQ(rows->FindField("title"), nullptr);
+    EXPECT_EQ(rows->FindFieldNamed("title"), nullptr);
+    EXPECT_EQ(rows->FindFieldNamed("id"), rows->DataSet()->Fields(1));
     EXPECT_EQ(rows->FindField("score"), rows->DataSet()->Fields(0));
     EXPECT_EQ(rows->FindField("id"), rows->DataSet()->Fields(1));
     // A name the last fields lacked is found once new fields have it.
     auto again = Query("select title, id from photo");
     rows->CopyFrom(again.get());
     EXPECT_EQ(rows->FindField("title"), rows->DataSet()->Fields(0));
+}
+
+// Rows taken over from a query a caller is done with equal a copy through the packet: fields, value types
+// and values, the query's order, provider flags and blobs. They move only where a packet would carry them
+// as they are, and the query is closed then; otherwise it is left as it was.
+TEST_F(DBXOMDataSetTest, TakenRowsEqualACopyThroughThePacket) {
+    fs::create_directories(FSwapRoot);
+    testkit::TEnvScope tmp("TMPDIR", FSwapRoot);
+    MakeKindsTable();
+    const std::string plain = "select i, big, small, r, n, t, m, d, b from kinds";
+    auto query = [this](const std::string& sql) { return Owned<TBufDataSet>(Query(sql).release()); };
+    struct Case {
+        const char* name;
+        std::function<Owned<TBufDataSet>()> make;
+        uint8_t mode;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"every column type but blobs", [&] { return query(plain); }, 0, true},
+        {"in the order of an index",
+         [&] {
+             auto rows = query(plain);
+             static_cast<TDBXOMClientDataSet*>(rows.get())->CustomSort("t desc");
+             return rows;
+         },
+         1, true},
+        {"through the swap file", [&] { return query(plain); }, 2, false},
+        {"with a blob column", [&] { return query("select * from kinds"); }, 0, false},
+        {"with a change not written back",
+         [&] {
+             auto rows = query(plain);
+             rows->Last();
+             rows->Edit();
+             rows->FieldByName("t")->SetAsString("edited");
+             rows->Post();
+             return rows;
+         },
+         0, false},
+        {"with values a packet converts",
+         [] {
+             Owned<TBufDataSet> rows(MakeOwned<TOddValueRows>(nullptr).release());
+             rows->Open();
+             return rows;
+         },
+         0, false},
+    };
+    auto blobOf = [](TDBXOMDataSet* rows, TField* field) {
+        auto blob = MakeOwned<TMemoryStream>();
+        rows->ReadBlobFieldToStream(field, blob.get());
+        return std::string(static_cast<const char*>(blob->Memory()), static_cast<size_t>(blob->Size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDBXOMDataSet::SetDataBufferType(c.mode);
+        auto reference = c.make();
+        auto copied = MakeOwned<TDBXOMDataSet>(nullptr);
+        copied->CopyFrom(reference.get());
+        auto source = c.make();
+        const int changes = source->ChangeCount();
+        auto taken = MakeOwned<TDBXOMDataSet>(nullptr);
+        taken->TakeFrom(source.get());
+
+        EXPECT_EQ(source->Active(), !c.moves);
+        if (!c.moves) {
+            EXPECT_EQ(source->RecordCount(), reference->RecordCount());
+            EXPECT_EQ(source->ChangeCount(), changes);
+        }
+        EXPECT_EQ(taken->OwnDataSet()->Tag(), ObjectHandle(source.get()));
+        TBufDataSet* want = copied->DataSet();
+        TBufDataSet* got = taken->DataSet();
+        ASSERT_EQ(got->FieldCount(), want->FieldCount());
+        for (int i = 0; i < want->FieldCount(); ++i) {
+            SCOPED_TRACE(want->Fields(i)->FieldName());
+            EXPECT_EQ(got->Fields(i)->FieldName(), want->Fields(i)->FieldName());
+            EXPECT_EQ(got->Fields(i)->DataType(), want->Fields(i)->DataType());
+            EXPECT_EQ(got->Fields(i)->Size(), want->Fields(i)->Size());
+            EXPECT_EQ(got->Fields(i)->Def().Precision, want->Fields(i)->Def().Precision);
+            EXPECT_EQ(got->Fields(i)->ProviderFlags(), want->Fields(i)->ProviderFlags());
+        }
+        ASSERT_EQ(got->RecordCount(), want->RecordCount());
+        ASSERT_GT(got->RecordCount(), 0);
+        got->First();
+        for (want->First(); !want->Eof(); want->Next(), got->Next()) {
+            for (int i = 0; i < want->FieldCount(); ++i) {
+                SCOPED_TRACE(want->Fields(i)->FieldName() + " of row " + std::to_string(want->RecNo()));
+                if (want->Fields(i)->DataType() == ftBlob) {
+                    EXPECT_EQ(blobOf(taken.get(), got->Fields(i)), blobOf(copied.get(), want->Fields(i)));
+                    continue;
+                }
+                EXPECT_EQ(VarType(got->Fields(i)->Value()), VarType(want->Fields(i)->Value()));
+                EXPECT_TRUE(SameFieldValue(got->Fields(i)->Value(), want->Fields(i)->Value()));
+            }
+        }
+        // The taken rows are the data set's own: an edit is logged and undone as in a copy.
+        got->First();
+        got->Edit();
+        got->Fields(0)->SetAsInteger(-7);
+        got->Post();
+        EXPECT_EQ(got->ChangeCount(), 1);
+        got->CancelUpdates();
+        got->First();
+        want->First();
+        EXPECT_TRUE(SameFieldValue(got->Fields(0)->Value(), want->Fields(0)->Value()));
+        EXPECT_TRUE(fs::is_empty(FSwapRoot));
+    }
 }
 
 TEST_F(DBXOMDataSetTest, AFailedCopyLeavesNoSwapFileAndClosesTheQuery) {

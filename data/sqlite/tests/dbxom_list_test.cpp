@@ -99,6 +99,31 @@ TEST_F(DBXOMListTest, QueriesBecomeOneObjectPerRow) {
     }
 }
 
+// A query its caller is done with gives the list the same objects; its rows move where they can, and the
+// query is closed then.
+TEST_F(DBXOMListTest, TakenQueriesBecomeTheSameObjects) {
+    auto list = NewList();
+    auto moved = Query("select id, title, score from photo where id <= 2");
+    auto kept = Query("select * from photo where id = 3");
+    TDBXOMDataSet* rows1 = list->TakeDataSet(moved.get());
+    TDBXOMDataSet* rows2 = list->TakeDataSet(kept.get());
+    ASSERT_NE(rows1, nullptr);
+    ASSERT_NE(rows2, nullptr);
+    EXPECT_FALSE(moved->Active());
+    EXPECT_TRUE(kept->Active()); // a blob column goes through the packet
+    EXPECT_EQ(list->TakeDataSet(moved.get()), nullptr);
+    EXPECT_EQ(rows1->Sql(), "select id, title, score from photo where id <= 2");
+    EXPECT_EQ(list->DataSets()->FindDataSet(moved.get()), rows1);
+    ASSERT_EQ(list->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(list->CleanItems(i)->Bound()) << i;
+        EXPECT_EQ(Row(list.get(), i)->Id(), i + 1);
+        EXPECT_EQ(Row(list.get(), i)->Title(), "t" + std::to_string(i + 1));
+    }
+    EXPECT_EQ(Row(list.get(), 2)->Blob(), BlobOf(3));
+    EXPECT_EQ(rows2->DataSet()->RecordCount(), 1);
+}
+
 TEST_F(DBXOMListTest, ObjectsFillOnFirstReadOnly) {
     auto list = NewList();
     auto query = Query("select id, title from photo");

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -158,12 +158,19 @@ constexpr int kPowerGridMin = -5032; // the cached powers are 10^(kPowerGridMin 
 constexpr int kPowerGridStep = 37;
 constexpr int kPowerGridCount = 272;
 
+// Each power is built once, when a value first needs it; later readers take it without the lock.
 const Power96& CachedPower(int index) {
-    static std::array<std::optional<Power96>, kPowerGridCount> cache;
+    static std::array<Power96, kPowerGridCount> cache;
+    static std::array<std::atomic<bool>, kPowerGridCount> ready;
     static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    if (!cache[index]) cache[index] = ComputePower(kPowerGridMin + index * kPowerGridStep);
-    return *cache[index];
+    if (!ready[index].load(std::memory_order_acquire)) {
+        std::lock_guard lock(mutex);
+        if (!ready[index].load(std::memory_order_relaxed)) {
+            cache[index] = ComputePower(kPowerGridMin + index * kPowerGridStep);
+            ready[index].store(true, std::memory_order_release);
+        }
+    }
+    return cache[index];
 }
 
 constexpr std::array<uint64_t, 20> kPowersOfTen = [] {

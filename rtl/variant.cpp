@@ -292,6 +292,15 @@ Variant VariantAccess::MakeArray(TVarType elementType, std::vector<TVarArrayBoun
     return v;
 }
 
+Variant VariantAccess::MakeArray(TVarArrayBound bound, std::vector<Variant>&& elements) {
+    auto data = std::make_shared<Variant::TArrayData>();
+    data->Bounds.assign(1, bound);
+    data->Elements = std::move(elements);
+    Variant v = OfType(varVariant | varArray);
+    v.FArray = std::move(data);
+    return v;
+}
+
 Variant VarArrayCreate(const std::vector<int>& bounds, TVarType varType) {
     if (bounds.size() % 2 != 0) VarArrayCreateError();
     std::vector<TVarArrayBound> dims;
@@ -319,9 +328,7 @@ Variant VarArrayOf(std::vector<Variant>&& values) {
         if (!IsValidElementType(valueType)) VarCastError(valueType, varVariant | varArray);
         if (IsTextType(valueType) && valueType != varOleStr) v = VarAsType(v, varOleStr);
     }
-    Variant a = VariantAccess::MakeArray(varVariant, {{0, static_cast<int>(values.size())}});
-    VariantAccess::MutableArray(a).Elements = std::move(values);
-    return a;
+    return VariantAccess::MakeArray({0, static_cast<int>(values.size())}, std::move(values));
 }
 
 Variant VarArrayOf(std::initializer_list<Variant> values) {

@@ -28,6 +28,8 @@ struct VariantAccess {
     // The array for writing; copied first when other variants share it.
     static Variant::TArrayData& MutableArray(Variant& v);
     static Variant MakeArray(TVarType elementType, std::vector<TVarArrayBound> bounds);
+    // A one-dimensional varVariant array taking `elements` as they are (checked by the caller).
+    static Variant MakeArray(TVarArrayBound bound, std::vector<Variant>&& elements);
 
     static Variant OfType(TVarType type) {
         Variant v;

@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <span>
 #include <thread>
 
 #include "platform/script/runtime_library_kit.h"
@@ -17,6 +20,7 @@
 #include "rtl/int_text.h"
 #include "rtl/numbers.h"
 #include "rtl/string_utils.h"
+#include "rtl/variant_access.h"
 
 namespace zf {
 
@@ -100,21 +104,38 @@ std::string WrapText(const std::string& line, const std::string& breakStr, const
 // Format's arguments from the script: the pattern at `index`, the array of values after it.
 std::string ScriptFormat(VM& vm, int index) {
     const Variant& a = vm.ArgValue(index + 1);
-    std::vector<TVarRec> recs;
-    if (VarIsArray(a)) {
-        recs.reserve(static_cast<size_t>(VarArrayHighBound(a, 1) - VarArrayLowBound(a, 1) + 1));
-        for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
-            Variant v = a.GetElement({i});
-            switch (v.VType()) {
-            case varBoolean: recs.emplace_back(v.AsBoolean()); break;
-            case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-            case varInt64: recs.emplace_back(v.AsInt64()); break;
-            case varSingle: case varDouble: case varCurrency: case varDate: recs.emplace_back(v.AsDouble()); break;
-            default: recs.emplace_back(VarToStr(v)); break;
-            }
+    // The usual few arguments stay on the stack; more go to the heap.
+    std::array<TVarRec, 8> small;
+    std::vector<TVarRec> big;
+    size_t count = 0;
+    auto put = [&](TVarRec rec) {
+        if (count < small.size()) {
+            small[count++] = std::move(rec);
+            return;
         }
+        if (big.empty()) big.assign(std::make_move_iterator(small.begin()), std::make_move_iterator(small.end()));
+        big.push_back(std::move(rec));
+        ++count;
+    };
+    auto take = [&put](const Variant& v) {
+        switch (v.VType()) {
+        case varBoolean: put(v.AsBoolean()); break;
+        case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+        case varInt64: put(v.AsInt64()); break;
+        case varSingle: case varDouble: case varCurrency: case varDate: put(v.AsDouble()); break;
+        default: put(VarToStr(v)); break;
+        }
+    };
+    if (const std::vector<Variant>* elements = VarArrayElementsInPlace(a)) {
+        for (const Variant& v : *elements) take(v);
+    } else if (VarIsArray(a)) {
+        for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) take(a.GetElement({i}));
     }
-    return Format(Str(vm, index), std::span<const TVarRec>(recs));
+    std::span<const TVarRec> recs = count <= small.size() ? std::span<const TVarRec>(small.data(), count)
+                                                          : std::span<const TVarRec>(big);
+    const Variant& pattern = vm.ArgValue(index);
+    if (IsTextType(pattern.VType())) return Format(VarTextBytes(pattern), recs);
+    return Format(Str(vm, index), recs);
 }
 
 } // namespace

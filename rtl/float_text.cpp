@@ -375,20 +375,21 @@ std::string StrFixed(const DecimalDigits& v, const FloatProfile& profile, int mi
     int beforeZeros = (pointPos <= 0 || n == 0) ? 1 : std::max(pointPos - n, 0);
     int length = v.negative + before + beforeZeros + (frac > 0 ? frac + 1 : 0);
     if (length > kMaxStrLength) return {};
-    std::string s;
-    s.reserve(std::max(length, minWidth));
-    if (v.negative) s += '-';
-    s.append(digits.substr(0, before));
-    s.append(beforeZeros, '0');
+    // Laid out in place and made a string once, padding first.
+    char text[kMaxStrLength];
+    char* out = std::fill_n(text, std::max(std::min(minWidth, kMaxStrLength) - length, 0), ' ');
+    if (v.negative) *out++ = '-';
+    out = std::copy_n(digits.data(), before, out);
+    out = std::fill_n(out, beforeZeros, '0');
     if (frac > 0) {
-        s += '.';
+        *out++ = '.';
         int leadZeros = std::min(pointPos < 0 ? -pointPos : 0, frac);
-        s.append(leadZeros, '0');
-        const size_t fraction = digits.size() - before;
-        s.append(digits.substr(before));
-        s.append(frac - leadZeros - fraction, '0');
+        out = std::fill_n(out, leadZeros, '0');
+        const int fraction = n - before;
+        out = std::copy_n(digits.data() + before, fraction, out);
+        out = std::fill_n(out, frac - leadZeros - fraction, '0');
     }
-    return PadLeft(std::move(s), minWidth);
+    return std::string(text, static_cast<size_t>(out - text));
 }
 
 // The runtime's Str(value:minWidth:frac); frac < 0 asks for the exponent form.

@@ -245,7 +245,7 @@ const Variant::TArrayData& ArrayOf(const Variant& a) {
 }
 
 // The number of elements of all dimensions; like the runtime's safe arrays, at most 2^31 - 1.
-size_t ElementCount(const std::vector<TVarArrayBound>& bounds) {
+size_t ElementCount(std::span<const TVarArrayBound> bounds) {
     int64_t count = 1;
     for (const TVarArrayBound& b : bounds) {
         if (b.ElementCount < 0) VarArrayCreateError();
@@ -285,7 +285,7 @@ Variant VariantAccess::MakeArray(TVarType elementType, std::vector<TVarArrayBoun
     size_t count = ElementCount(bounds);
     auto data = std::make_shared<Variant::TArrayData>();
     data->ElementType = elementType;
-    data->Bounds = std::move(bounds);
+    data->Bounds = TVarArrayBounds(bounds);
     data->Elements.assign(count, NewElement(elementType));
     Variant v = OfType(elementType | varArray);
     v.FArray = std::move(data);
@@ -294,7 +294,7 @@ Variant VariantAccess::MakeArray(TVarType elementType, std::vector<TVarArrayBoun
 
 Variant VariantAccess::MakeArray(TVarArrayBound bound, std::vector<Variant>&& elements) {
     auto data = std::make_shared<Variant::TArrayData>();
-    data->Bounds.assign(1, bound);
+    data->Bounds = TVarArrayBounds(std::span<const TVarArrayBound>(&bound, 1));
     data->Elements = std::move(elements);
     Variant v = OfType(varVariant | varArray);
     v.FArray = std::move(data);
@@ -390,7 +390,7 @@ void VarArrayPutShared(Variant& a, const Variant& value, std::initializer_list<i
 
 void VarArrayRedim(Variant& a, int highBound) {
     if (!VarIsArray(a)) VarInvalidArgTypeError(a.VType());
-    std::vector<TVarArrayBound> bounds = ArrayOf(a).Bounds;
+    TVarArrayBounds bounds = ArrayOf(a).Bounds;
     TVarArrayBound& last = bounds.back();
     int64_t lastCount = int64_t(highBound) - last.LowBound + 1;
     if (lastCount < 0) VarInvalidArgError();

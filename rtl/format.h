@@ -76,8 +76,6 @@ public:
     TVarRec(std::string_view v) : FKind(vtAnsiString), FText(v) {}
     TVarRec(const void* v) : FKind(vtPointer), FPointer(v) {}
     TVarRec(std::nullptr_t) : FKind(vtPointer) {}
-    // nil, as TVarRec(nullptr): a place to fill in later.
-    TVarRec() : FKind(vtPointer) {}
 
     TVarRecKind Kind() const { return FKind; }
     int32_t VInteger() const { return static_cast<int32_t>(FInt); }

@@ -197,6 +197,11 @@ constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
     return p;
 }();
 
+// "00" to "99": two digits a step.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
 // Decimal digits of a positive value f * 2^e (f normalized to 96 bits), as the runtime generates them.
 DecimalDigits GenerateDigits(u128 f, int e, int need) {
     constexpr int kAlpha = -93, kGamma = 30;
@@ -260,8 +265,13 @@ DecimalDigits GenerateDigits(u128 f, int e, int need) {
             auto value = static_cast<uint64_t>(fraction >> shift);
             fraction &= mask;
             char* out = digits + n;
-            for (int i = count - 1; i >= 0; --i, value /= 10)
-                out[i] = static_cast<char>('0' + value % 10);
+            int i = count - 1;
+            for (; i > 0; i -= 2, value /= 100) {
+                const char* pair = kDigitPairs + 2 * (value % 100);
+                out[i - 1] = pair[0];
+                out[i] = pair[1];
+            }
+            if (i == 0) out[0] = static_cast<char>('0' + value % 10);
             int length = count;
             // Digits after the fraction ran out are zeros the one-at-a-time walk would not have made.
             if (fraction == 0)

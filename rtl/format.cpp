@@ -118,6 +118,7 @@ private:
             return;
         }
         // [index:]
+        const size_t start = pos;
         int value = At(pos) == ':' ? 0 : ReadNumber(pos);
         if (At(pos) == ':') {
             if (value == -1) MissingArgument();
@@ -131,8 +132,8 @@ private:
             FLeft = true;
             ++pos;
         }
-        // [width]: a number read above without ":" is the width
-        if (value == -1) value = ReadNumber(pos);
+        // [width]: a number read above without ":" is the width; where nothing was read, there is none
+        if (value == -1 && pos != start) value = ReadNumber(pos);
         if (value != -1) FWidth = Sized(value);
         // [.precision]
         if (At(pos) == '.') {
@@ -215,9 +216,10 @@ private:
         }
     }
 
-    // %d and %u take a negative width ("*" from a negative argument) as its magnitude.
+    // %d and %u take a negative width ("*" from a negative argument) as its magnitude. -1 stays "none": a
+    // width of 1 pads no number.
     void AbsoluteWidth() {
-        if (FWidth < 0 && FWidth != INT_MIN) FWidth = -FWidth;
+        if (FWidth < -1 && FWidth != INT_MIN) FWidth = -FWidth;
     }
 
     void Unsigned() {

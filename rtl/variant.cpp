@@ -20,13 +20,6 @@ Variant Variant::FromText(std::string text, TVarType textType) {
 Variant::Variant(const Variant& other)
     : FType(other.FType), FUInt(other.FUInt), FStr(other.FStr), FArray(other.FArray) {}
 
-Variant::Variant(Variant&& other) noexcept
-    : FType(other.FType), FUInt(other.FUInt), FStr(std::move(other.FStr)), FArray(std::move(other.FArray)) {
-    other.FType = varEmpty;
-    other.FUInt = 0;
-    other.FStr.clear();
-}
-
 Variant& Variant::operator=(const Variant& other) {
     if (this != &other) {
         FType = other.FType;
@@ -36,21 +29,6 @@ Variant& Variant::operator=(const Variant& other) {
     }
     return *this;
 }
-
-Variant& Variant::operator=(Variant&& other) noexcept {
-    if (this != &other) {
-        FType = other.FType;
-        FUInt = other.FUInt;
-        FStr = std::move(other.FStr);
-        FArray = std::move(other.FArray);
-        other.FType = varEmpty;
-        other.FUInt = 0;
-        other.FStr.clear();
-    }
-    return *this;
-}
-
-Variant::~Variant() = default;
 
 void Variant::Clear() {
     FType = varEmpty;

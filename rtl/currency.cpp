@@ -1,5 +1,6 @@
 #include "rtl/currency.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "rtl/exceptions.h"
@@ -17,11 +18,12 @@ detail::DecimalDigits ToDecimal(Currency v) {
     r.negative = raw < 0;
     uint64_t magnitude = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
     if (magnitude == 0) return r;
-    std::string digits = std::to_string(magnitude);
-    r.pointPos = static_cast<int>(digits.size()) - 4;
-    while (digits.back() == '0')
-        digits.pop_back();
-    r.digits = std::move(digits);
+    char digits[20];
+    int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    r.pointPos = n - 4;
+    while (digits[n - 1] == '0')
+        --n;
+    r.SetDigits({digits, static_cast<size_t>(n)});
     return r;
 }
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
-#include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -28,17 +29,16 @@ constexpr FloatProfile kSingleProfile{10, 2, 17, 17, false};
 constexpr int kMaxStrLength = 255; // Str() builds a shortstring
 
 bool IsZero(const DecimalDigits& v) {
-    return v.digits.empty();
+    return v.count == 0;
 }
 
 // Cuts `digits` to `keep` digits, rounding half up. Returns true when the carry added a leading digit.
 // `nudge` reproduces the runtime's guard against its digit generator's "...4999999x" tails: a cut digit 4
 // followed only by 9s up to a last-but-one digit of 8 or 9 rounds up as well.
-bool RoundDigits(std::string& digits, int keep, bool nudge) {
-    int n = static_cast<int>(digits.size());
+bool RoundDigits(char* digits, int& n, int keep, bool nudge) {
     if (keep >= n) return false;
     if (keep < 0) {
-        digits.clear();
+        n = 0;
         return false;
     }
     char roundDigit = digits[keep];
@@ -48,18 +48,34 @@ bool RoundDigits(std::string& digits, int keep, bool nudge) {
             --i;
         if (i == keep) roundDigit = '9';
     }
-    digits.resize(keep);
+    n = keep;
     if (roundDigit < '5') return false;
     for (int i = keep - 1; i >= 0; --i) {
         if (digits[i] != '9') {
             ++digits[i];
-            digits.resize(i + 1); // the digits after the carry are zeros: drop them, as the runtime does
+            n = i + 1; // the digits after the carry are zeros: drop them, as the runtime does
             return false;
         }
     }
-    digits.assign(1, '1');
+    digits[0] = '1';
+    n = 1;
     return true;
 }
+
+bool RoundDigits(std::string& digits, int keep, bool nudge) {
+    int n = static_cast<int>(digits.size());
+    bool carried = RoundDigits(digits.data(), n, keep, nudge);
+    digits.resize(static_cast<size_t>(n));
+    return carried;
+}
+
+// A working copy of a value's digits, rounded in place.
+struct TDigitCopy {
+    explicit TDigitCopy(const DecimalDigits& v) : n(v.count) { std::copy_n(v.digits, n, digits); }
+    char digits[DecimalDigits::MaxDigits];
+    int n;
+    std::string_view View() const { return {digits, static_cast<size_t>(n)}; }
+};
 
 // ---- The runtime's digit generation ----
 //
@@ -158,12 +174,19 @@ constexpr int kPowerGridMin = -5032; // the cached powers are 10^(kPowerGridMin 
 constexpr int kPowerGridStep = 37;
 constexpr int kPowerGridCount = 272;
 
+// Each power is built once, when a value first needs it; later readers take it without the lock.
 const Power96& CachedPower(int index) {
-    static std::array<std::optional<Power96>, kPowerGridCount> cache;
+    static std::array<Power96, kPowerGridCount> cache;
+    static std::array<std::atomic<bool>, kPowerGridCount> ready;
     static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    if (!cache[index]) cache[index] = ComputePower(kPowerGridMin + index * kPowerGridStep);
-    return *cache[index];
+    if (!ready[index].load(std::memory_order_acquire)) {
+        std::lock_guard lock(mutex);
+        if (!ready[index].load(std::memory_order_relaxed)) {
+            cache[index] = ComputePower(kPowerGridMin + index * kPowerGridStep);
+            ready[index].store(true, std::memory_order_release);
+        }
+    }
+    return cache[index];
 }
 
 constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
@@ -173,6 +196,11 @@ constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
         p[i] = p[i - 1] * 10;
     return p;
 }();
+
+// "00" to "99": two digits a step.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
 
 // Decimal digits of a positive value f * 2^e (f normalized to 96 bits), as the runtime generates them.
 DecimalDigits GenerateDigits(u128 f, int e, int need) {
@@ -205,7 +233,6 @@ DecimalDigits GenerateDigits(u128 f, int e, int need) {
             e = e + c.e + 96;
         }
     }
-    DecimalDigits r;
     u128 integer, fraction = 0, mask = 0;
     if (e >= 0) {
         integer = f << e;
@@ -214,68 +241,73 @@ DecimalDigits GenerateDigits(u128 f, int e, int need) {
         mask = (u128(1) << -e) - 1;
         fraction = f & mask;
     }
-    std::string digits;
-    digits.reserve(need + 2);
+    // The integer part has at most 39 digits; the fraction adds digits only up to need + 1.
+    char digits[48];
+    int n = 0;
     if (integer >> 64 == 0) {
         // The usual case: 128-bit division goes through a library call per digit, 64-bit does not.
-        if (integer != 0) {
-            char buffer[20];
-            auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(integer)).ptr;
-            digits.append(buffer, end);
-        }
+        if (integer != 0)
+            n = static_cast<int>(std::to_chars(digits, digits + 20, static_cast<uint64_t>(integer)).ptr - digits);
     } else {
         for (; integer != 0; integer /= 10)
-            digits += static_cast<char>('0' + static_cast<int>(integer % 10));
-        std::reverse(digits.begin(), digits.end());
+            digits[n++] = static_cast<char>('0' + static_cast<int>(integer % 10));
+        std::reverse(digits, digits + n);
     }
-    int pointPos = static_cast<int>(digits.size());
+    int pointPos = n;
     if (fraction != 0) {
         // Several digits per step: the fraction has -e bits, so a multiplier below 2^(128 + e) cannot
         // overflow; (127 + e) * 0.3 decimal digits stay below that.
         const int shift = -e;
         const int chunk = std::clamp((127 - shift) * 3 / 10, 1, 19);
-        while (static_cast<int>(digits.size()) < need + 1 && fraction != 0) {
-            const int count = std::min(chunk, need + 1 - static_cast<int>(digits.size()));
+        while (n < need + 1 && fraction != 0) {
+            const int count = std::min(chunk, need + 1 - n);
             fraction *= kPowersOfTen[count];
             auto value = static_cast<uint64_t>(fraction >> shift);
             fraction &= mask;
-            char buffer[19];
-            for (int i = count - 1; i >= 0; --i, value /= 10)
-                buffer[i] = static_cast<char>('0' + value % 10);
+            char* out = digits + n;
+            int i = count - 1;
+            for (; i > 0; i -= 2, value /= 100) {
+                const char* pair = kDigitPairs + 2 * (value % 100);
+                out[i - 1] = pair[0];
+                out[i] = pair[1];
+            }
+            if (i == 0) out[0] = static_cast<char>('0' + value % 10);
             int length = count;
             // Digits after the fraction ran out are zeros the one-at-a-time walk would not have made.
             if (fraction == 0)
-                while (buffer[length - 1] == '0')
+                while (out[length - 1] == '0')
                     --length;
-            digits.append(buffer, length);
+            n += length;
         }
     }
-    if (fraction != 0 && static_cast<int>(digits.size()) >= need + 1) {
-        digits.resize(need + 2); // one non-zero digit stands for the rest
+    if (fraction != 0 && n >= need + 1) {
+        n = need + 2; // one non-zero digit stands for the rest
         digits[need + 1] = '1';
     }
-    if (static_cast<int>(digits.size()) > need) {
+    if (n > need) {
         // Half to even: a 5 rounds up when something non-zero follows or the kept digit is odd.
         char roundDigit = digits[need];
         bool up = roundDigit > '5';
         if (roundDigit == '5')
             up = (need > 0 && (digits[need - 1] - '0') % 2 == 1) ||
-                 digits.find_first_not_of('0', need + 1) != std::string::npos;
-        digits.resize(need);
+                 std::any_of(digits + need + 1, digits + n, [](char c) { return c != '0'; });
+        n = need;
         if (up) {
             int i = need - 1;
             while (i >= 0 && digits[i] == '9')
                 --i;
             if (i < 0) {
-                digits.assign(1, '1');
+                digits[0] = '1';
+                n = 1;
                 ++pointPos;
             } else {
                 ++digits[i];
-                digits.resize(i + 1);
+                n = i + 1;
             }
         }
     }
-    r.digits = std::move(digits);
+    DecimalDigits r;
+    r.SetDigits({digits, static_cast<size_t>(n)});
     r.pointPos = pointPos - e10;
     return r;
 }
@@ -319,16 +351,16 @@ std::string PadLeft(std::string s, int width) {
 std::string StrExponential(const DecimalDigits& v, const FloatProfile& profile, int minWidth) {
     int sci = minWidth < 0 ? profile.mantissaDigits
                            : std::clamp(minWidth - 4 - profile.exponentDigits, 2, profile.mantissaDigits);
-    std::string digits = v.digits;
+    TDigitCopy d(v);
     int pointPos = v.pointPos;
-    if (RoundDigits(digits, sci, !profile.currencyStr)) ++pointPos;
+    if (RoundDigits(d.digits, d.n, sci, !profile.currencyStr)) ++pointPos;
     int exponent = IsZero(v) ? 0 : pointPos - 1;
     std::string s;
     s += v.negative ? '-' : ' ';
-    s += digits.empty() ? '0' : digits[0];
+    s += d.n == 0 ? '0' : d.digits[0];
     s += '.';
     for (int i = 1; i < sci; ++i)
-        s += i < static_cast<int>(digits.size()) ? digits[i] : '0';
+        s += i < d.n ? d.digits[i] : '0';
     s += 'E';
     s += exponent < 0 ? '-' : '+';
     std::string e = std::to_string(std::abs(exponent));
@@ -340,32 +372,34 @@ std::string StrExponential(const DecimalDigits& v, const FloatProfile& profile, 
 
 // Fixed notation with `frac` decimals; empty when it would not fit the runtime's 255-character string.
 std::string StrFixed(const DecimalDigits& v, const FloatProfile& profile, int minWidth, int frac) {
-    std::string digits = v.digits;
+    TDigitCopy d(v);
     int pointPos = IsZero(v) ? 1 : v.pointPos;
     int cut = pointPos + frac;
     if (cut < 0)
-        digits.clear();
-    else if (RoundDigits(digits, cut, !profile.currencyStr))
+        d.n = 0;
+    else if (RoundDigits(d.digits, d.n, cut, !profile.currencyStr))
         ++pointPos;
-    int n = static_cast<int>(digits.size());
+    const std::string_view digits = d.View();
+    int n = d.n;
     int before = (pointPos <= 0 || n == 0) ? 0 : std::min(pointPos, n);
     int beforeZeros = (pointPos <= 0 || n == 0) ? 1 : std::max(pointPos - n, 0);
     int length = v.negative + before + beforeZeros + (frac > 0 ? frac + 1 : 0);
     if (length > kMaxStrLength) return {};
-    std::string s;
-    s.reserve(std::max(length, minWidth));
-    if (v.negative) s += '-';
-    s.append(digits, 0, before);
-    s.append(beforeZeros, '0');
+    // Laid out in place and made a string once, padding first.
+    char text[kMaxStrLength];
+    char* out = std::fill_n(text, std::max(std::min(minWidth, kMaxStrLength) - length, 0), ' ');
+    if (v.negative) *out++ = '-';
+    out = std::copy_n(digits.data(), before, out);
+    out = std::fill_n(out, beforeZeros, '0');
     if (frac > 0) {
-        s += '.';
+        *out++ = '.';
         int leadZeros = std::min(pointPos < 0 ? -pointPos : 0, frac);
-        s.append(leadZeros, '0');
-        const size_t fraction = digits.size() - before;
-        s.append(digits, before);
-        s.append(frac - leadZeros - fraction, '0');
+        out = std::fill_n(out, leadZeros, '0');
+        const int fraction = n - before;
+        out = std::copy_n(digits.data() + before, fraction, out);
+        out = std::fill_n(out, frac - leadZeros - fraction, '0');
     }
-    return PadLeft(std::move(s), minWidth);
+    return std::string(text, static_cast<size_t>(out - text));
 }
 
 // The runtime's Str(value:minWidth:frac); frac < 0 asks for the exponent form.
@@ -492,6 +526,12 @@ std::string CurrencyForm(std::string s, const TFormatSettings& fs) {
 } // namespace
 
 namespace detail {
+
+void DecimalDigits::SetDigits(std::string_view text) {
+    if (text.size() > MaxDigits) throw std::length_error("DecimalDigits: too many digits");
+    std::copy(text.begin(), text.end(), digits);
+    count = static_cast<int>(text.size());
+}
 
 std::string FloatToStrF(const DecimalDigits& value, const FloatProfile& profile, TFloatFormat format,
                         int precision, int digits, const TFormatSettings& settings) {
@@ -639,7 +679,7 @@ PictureDigits CutForPicture(long double value, int precision, int decimals) {
         return r;
     }
     r.negative = d.negative;
-    std::string digits = d.digits;
+    std::string digits(d.Digits());
     int pointPos = IsZero(d) ? 1 : d.pointPos;
     if (RoundDigits(digits, 17, true)) ++pointPos;
     bool nonZeroLead = !digits.empty() && digits[0] != '0';

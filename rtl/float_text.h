@@ -71,12 +71,19 @@ std::string StrFloat(float v, int minWidth = -1, int decimals = -1);
 namespace detail {
 
 // A number as the runtime's Str() procedure sees it before it is laid out; shared with Currency.
+// The digits are kept in place: formatting a number allocates nothing for them.
 struct DecimalDigits {
     enum Kind { Finite, Infinite, NotANumber };
+    static constexpr int MaxDigits = 24; // Extended computes 21, Currency has at most 20
     Kind kind = Finite;
     bool negative = false;
-    std::string digits; // significant digits as generated (trailing zeros possible); empty for zero
-    int pointPos = 0;   // the value is 0.<digits> * 10^pointPos
+    int count = 0;     // significant digits as generated (trailing zeros possible); none for zero
+    int pointPos = 0;  // the value is 0.<digits> * 10^pointPos
+    char digits[MaxDigits] = {};
+
+    std::string_view Digits() const { return {digits, static_cast<size_t>(count)}; }
+    // Raises std::length_error beyond MaxDigits (no value type makes more).
+    void SetDigits(std::string_view text);
 };
 
 // How a value type prints.

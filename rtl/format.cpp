@@ -1,6 +1,7 @@
 #include "rtl/format.h"
 
 #include <charconv>
+#include <algorithm>
 #include <climits>
 
 #include "rtl/exceptions.h"
@@ -18,25 +19,25 @@ public:
     Formatter(std::string_view fmt, std::span<const TVarRec> args, const TFormatSettings& settings)
         : FFmt(fmt), FArgs(args), FSettings(settings) {}
 
+    // Each specifier writes its text straight into the result.
     std::string Run() {
-        std::string result;
-        result.reserve(FFmt.size() + 32);
+        FOut.reserve(FFmt.size() + 32);
         size_t pos = 0;
         const size_t len = FFmt.size();
         while (pos < len) {
             size_t percent = FFmt.find('%', pos);
             if (percent == std::string_view::npos) percent = len;
-            result.append(FFmt, pos, percent - pos);
+            FOut.append(FFmt, pos, percent - pos);
             pos = percent;
             // A "%" as the very last character is dropped, as the runtime does.
             if (pos + 1 < len) {
-                std::string text = Specifier(pos);
-                Pad(text);
-                result += text;
+                const size_t start = FOut.size();
+                Specifier(pos);
+                Pad(start);
             }
             ++pos;
         }
-        return result;
+        return std::move(FOut);
     }
 
 private:
@@ -106,14 +107,18 @@ private:
     // The character at `pos`; past the end a NUL, like the runtime's terminated strings.
     char At(size_t pos) const { return pos < FFmt.size() ? FFmt[pos] : '\0'; }
 
-    std::string Specifier(size_t& pos) {
+    void Specifier(size_t& pos) {
         FIndex = -1;
         FWidth = -1;
         FPrecision = -1;
         FLeft = false;
         ++pos;
-        if (At(pos) == '%') return "%";
+        if (At(pos) == '%') {
+            FOut += '%';
+            return;
+        }
         // [index:]
+        const size_t start = pos;
         int value = At(pos) == ':' ? 0 : ReadNumber(pos);
         if (At(pos) == ':') {
             if (value == -1) MissingArgument();
@@ -127,8 +132,8 @@ private:
             FLeft = true;
             ++pos;
         }
-        // [width]: a number read above without ":" is the width
-        if (value == -1) value = ReadNumber(pos);
+        // [width]: a number read above without ":" is the width; where nothing was read, there is none
+        if (value == -1 && pos != start) value = ReadNumber(pos);
         if (value != -1) FWidth = Sized(value);
         // [.precision]
         if (At(pos) == '.') {
@@ -168,61 +173,78 @@ private:
         case 'P':
             return Pointer();
         case '%':
-            return "%";
+            FOut += '%';
+            return;
         // The runtime repeats the previous specifier's text for an unknown letter; an error is more useful.
         default:
             InvalidFormat();
         }
     }
 
-    std::string ZeroPadded(std::string digits) {
-        int zeros = FPrecision - static_cast<int>(digits.size());
-        if (zeros <= 0) return digits;
+    // Writes the digits of an integer, zeros before them up to the precision.
+    template <class I> void ZeroPadded(I value) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        const int length = static_cast<int>(end - digits);
+        int zeros = FPrecision - length;
+        if (zeros <= 0) {
+            FOut.append(digits, static_cast<size_t>(end - digits));
+            return;
+        }
         // The sign counts in the length, so a negative number gets one more zero.
-        if (digits[0] == '-')
-            digits.insert(1, zeros + 1, '0');
-        else
-            digits.insert(0, zeros, '0');
-        return digits;
+        const char* first = digits;
+        if (*first == '-') {
+            FOut += '-';
+            ++first;
+            ++zeros;
+        }
+        FOut.append(static_cast<size_t>(zeros), '0');
+        FOut.append(first, static_cast<size_t>(end - first));
     }
 
-    std::string Decimal() {
-        std::string digits;
-        if (TakeArg(vtInteger, false))
-            digits = std::to_string(Arg().VInteger());
-        else if (TakeArg(vtInt64, false))
-            digits = std::to_string(Arg().VInt64());
-        else if (TakeArg(vtQWord, true))
-            digits = std::to_string(static_cast<int64_t>(Arg().VQWord()));
-        AbsoluteWidth();
-        return ZeroPadded(std::move(digits));
+    void Decimal() {
+        if (TakeArg(vtInteger, false)) {
+            AbsoluteWidth();
+            ZeroPadded(Arg().VInteger());
+        } else if (TakeArg(vtInt64, false)) {
+            AbsoluteWidth();
+            ZeroPadded(Arg().VInt64());
+        } else {
+            TakeArg(vtQWord, true);
+            AbsoluteWidth();
+            ZeroPadded(static_cast<int64_t>(Arg().VQWord()));
+        }
     }
 
-    // %d and %u take a negative width ("*" from a negative argument) as its magnitude.
+    // %d and %u take a negative width ("*" from a negative argument) as its magnitude. -1 stays "none": a
+    // width of 1 pads no number.
     void AbsoluteWidth() {
-        if (FWidth < 0 && FWidth != INT_MIN) FWidth = -FWidth;
+        if (FWidth < -1 && FWidth != INT_MIN) FWidth = -FWidth;
     }
 
-    std::string Unsigned() {
-        std::string digits;
-        if (TakeArg(vtInteger, false))
-            digits = std::to_string(static_cast<uint32_t>(Arg().VInteger()));
-        else if (TakeArg(vtInt64, false))
-            digits = std::to_string(static_cast<uint64_t>(Arg().VInt64()));
-        else if (TakeArg(vtQWord, true))
-            digits = std::to_string(Arg().VQWord());
-        AbsoluteWidth();
-        return ZeroPadded(std::move(digits));
+    void Unsigned() {
+        if (TakeArg(vtInteger, false)) {
+            AbsoluteWidth();
+            ZeroPadded(static_cast<uint32_t>(Arg().VInteger()));
+        } else if (TakeArg(vtInt64, false)) {
+            AbsoluteWidth();
+            ZeroPadded(static_cast<uint64_t>(Arg().VInt64()));
+        } else {
+            TakeArg(vtQWord, true);
+            AbsoluteWidth();
+            ZeroPadded(Arg().VQWord());
+        }
     }
 
-    static std::string HexDigits(uint64_t v, int count) {
-        std::string s(count, '0');
+    void HexDigits(uint64_t v, int count) {
+        const size_t start = FOut.size();
+        FOut.append(static_cast<size_t>(count), '0');
+        char* digits = FOut.data() + start;
         for (int i = count - 1; i >= 0 && v != 0; --i, v >>= 4)
-            s[i] = "0123456789ABCDEF"[v & 15];
-        return s;
+            digits[i] = "0123456789ABCDEF"[v & 15];
     }
 
-    std::string Hex() {
+    void Hex() {
         uint64_t v;
         int limit;
         if (TakeArg(vtInteger, false)) {
@@ -240,10 +262,10 @@ private:
         int needed = 1;
         while (needed < 16 && (uint64_t(1) << (needed * 4)) <= v)
             ++needed;
-        return HexDigits(v, std::max(needed, FPrecision));
+        HexDigits(v, std::max(needed, FPrecision));
     }
 
-    std::string Float(TFloatFormat format) {
+    void Float(TFloatFormat format) {
         // %m prefers a float argument, the others a Currency one; the runtime checks them in that order.
         bool currency;
         if (format == ffCurrency) {
@@ -258,44 +280,52 @@ private:
             precision = FPrecision;
             digits = 3;
         }
-        if (currency) return FloatToStrF(Arg().VCurrency(), format, precision, digits, FSettings);
-        return FloatToStrF(Arg().VExtended(), format, precision, digits, FSettings);
+        if (currency)
+            FOut += FloatToStrF(Arg().VCurrency(), format, precision, digits, FSettings);
+        else
+            FOut += FloatToStrF(Arg().VExtended(), format, precision, digits, FSettings);
     }
 
-    std::string Text() {
-        std::string s;
-        if (TakeArg(vtChar, false))
-            s = std::string(1, Arg().VChar());
-        else if (TakeArg(vtPChar, false))
+    void Text() {
+        std::string_view s;
+        char c;
+        if (TakeArg(vtChar, false)) {
+            c = Arg().VChar();
+            s = std::string_view(&c, 1);
+        } else if (TakeArg(vtPChar, false)) {
             s = Arg().VText();
-        else if (TakeArg(vtAnsiString, true))
+        } else {
+            TakeArg(vtAnsiString, true);
             s = Arg().VText();
+        }
         // Precision cuts characters (code points), not bytes.
         if (FPrecision != -1) {
-            if (FPrecision <= 0) return {};
-            s.resize(Utf8ByteOffset(s, FPrecision));
+            if (FPrecision <= 0) return;
+            s = s.substr(0, Utf8ByteOffset(s, static_cast<size_t>(FPrecision)));
         }
-        return s;
+        FOut.append(s);
     }
 
-    std::string Pointer() {
+    void Pointer() {
         TakeArg(vtPointer, true);
-        return HexDigits(reinterpret_cast<uintptr_t>(Arg().VPointer()), sizeof(uintptr_t) * 2);
+        HexDigits(reinterpret_cast<uintptr_t>(Arg().VPointer()), sizeof(uintptr_t) * 2);
     }
 
-    void Pad(std::string& text) const {
+    // Pads the text written from `start` on to the width.
+    void Pad(size_t start) {
         if (FWidth == -1) return;
-        size_t length = Utf8Length(text);
+        size_t length = Utf8Length(std::string_view(FOut).substr(start));
         if (static_cast<int>(length) >= FWidth) return;
         size_t fill = FWidth - length;
         if (FLeft)
-            text.append(fill, ' ');
+            FOut.append(fill, ' ');
         else
-            text.insert(0, fill, ' ');
+            FOut.insert(start, fill, ' ');
     }
 
     std::string_view FFmt;
     std::span<const TVarRec> FArgs;
+    std::string FOut;
     const TFormatSettings& FSettings;
     int FArgPos = 0;
     int FDoArg = 0;

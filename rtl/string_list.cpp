@@ -591,10 +591,11 @@ int TStringList::CompareStrings(const std::string& s1, const std::string& s2) co
     return UseLocale() ? AnsiCompareText(s1, s2) : CompareText(s1, s2);
 }
 
-void TStringList::SortWith(const TStringListSortCompare& compare) {
-    // A merge sort of positions: the items stay where they are while compare looks at them by index, and
-    // a compare function that is not a consistent order cannot make it misbehave.
-    size_t n = FList.size();
+namespace {
+
+// A stable merge sort of positions 0..n-1; before(b, a) tells that b sorts before a. The items stay where
+// they are while it runs, and an order that is not consistent cannot make it misbehave.
+template <class Before> std::vector<int> MergeOrder(size_t n, Before before) {
     std::vector<int> order(n), merged(n);
     std::iota(order.begin(), order.end(), 0);
     for (size_t width = 1; width < n; width *= 2) {
@@ -602,13 +603,34 @@ void TStringList::SortWith(const TStringListSortCompare& compare) {
             size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
             size_t a = lo, b = mid, out = lo;
             while (a < mid && b < hi)
-                merged[out++] = compare(this, order[b], order[a]) < 0 ? order[b++] : order[a++];
+                merged[out++] = before(order[b], order[a]) ? order[b++] : order[a++];
             while (a < mid)
                 merged[out++] = order[a++];
             while (b < hi)
                 merged[out++] = order[b++];
         }
         order.swap(merged);
+    }
+    return order;
+}
+
+} // namespace
+
+void TStringList::SortWith(const TStringListSortCompare& compare) {
+    const size_t n = FList.size();
+    std::vector<int> order;
+    const auto* plain = compare.target<int (*)(TStringList*, int, int)>();
+    if (plain && *plain == &CompareItems) {
+        // The list's own order compares the texts straight: finding an item by index in the blocks on
+        // every comparison cost more than comparing it.
+        std::vector<const std::string*> texts;
+        texts.reserve(n);
+        FList.ForEach([&texts](const TStringItem& item) { texts.push_back(&item.FString); });
+        order = MergeOrder(n, [&](int b, int a) {
+            return CompareStrings(*texts[static_cast<size_t>(b)], *texts[static_cast<size_t>(a)]) < 0;
+        });
+    } else {
+        order = MergeOrder(n, [&](int b, int a) { return compare(this, b, a) < 0; });
     }
     std::vector<TStringItem> all = FList.TakeAll();
     std::vector<TStringItem> sorted;

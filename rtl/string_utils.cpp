@@ -1,6 +1,8 @@
 #include "rtl/string_utils.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <locale.h>
 #include <vector>
@@ -154,6 +156,20 @@ int AnsiCompareText(std::string_view s1, std::string_view s2) {
     // names compared this way are such, and decoding them cost more than the comparison.
     const size_t common = std::min(s1.size(), s2.size());
     size_t ascii = 0;
+    // Plain ASCII is passed eight bytes at a time up to the first byte that differs, which is compared below
+    // with those after it.
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    for (; ascii + 8 <= common; ascii += 8) {
+        uint64_t w1, w2;
+        std::memcpy(&w1, s1.data() + ascii, 8);
+        std::memcpy(&w2, s2.data() + ascii, 8);
+        if (((w1 | w2) & kHighBits) != 0) break;
+        if (w1 != w2) {
+            if constexpr (std::endian::native == std::endian::little)
+                ascii += static_cast<size_t>(std::countr_zero(w1 ^ w2)) / 8;
+            break;
+        }
+    }
     for (; ascii < common; ++ascii) {
         if (((static_cast<unsigned char>(s1[ascii]) | static_cast<unsigned char>(s2[ascii])) & 0x80) != 0)
             break;

@@ -20,13 +20,6 @@ Variant Variant::FromText(std::string text, TVarType textType) {
 Variant::Variant(const Variant& other)
     : FType(other.FType), FUInt(other.FUInt), FStr(other.FStr), FArray(other.FArray) {}
 
-Variant::Variant(Variant&& other) noexcept
-    : FType(other.FType), FUInt(other.FUInt), FStr(std::move(other.FStr)), FArray(std::move(other.FArray)) {
-    other.FType = varEmpty;
-    other.FUInt = 0;
-    other.FStr.clear();
-}
-
 Variant& Variant::operator=(const Variant& other) {
     if (this != &other) {
         FType = other.FType;
@@ -36,21 +29,6 @@ Variant& Variant::operator=(const Variant& other) {
     }
     return *this;
 }
-
-Variant& Variant::operator=(Variant&& other) noexcept {
-    if (this != &other) {
-        FType = other.FType;
-        FUInt = other.FUInt;
-        FStr = std::move(other.FStr);
-        FArray = std::move(other.FArray);
-        other.FType = varEmpty;
-        other.FUInt = 0;
-        other.FStr.clear();
-    }
-    return *this;
-}
-
-Variant::~Variant() = default;
 
 void Variant::Clear() {
     FType = varEmpty;
@@ -245,7 +223,7 @@ const Variant::TArrayData& ArrayOf(const Variant& a) {
 }
 
 // The number of elements of all dimensions; like the runtime's safe arrays, at most 2^31 - 1.
-size_t ElementCount(const std::vector<TVarArrayBound>& bounds) {
+size_t ElementCount(std::span<const TVarArrayBound> bounds) {
     int64_t count = 1;
     for (const TVarArrayBound& b : bounds) {
         if (b.ElementCount < 0) VarArrayCreateError();
@@ -285,9 +263,18 @@ Variant VariantAccess::MakeArray(TVarType elementType, std::vector<TVarArrayBoun
     size_t count = ElementCount(bounds);
     auto data = std::make_shared<Variant::TArrayData>();
     data->ElementType = elementType;
-    data->Bounds = std::move(bounds);
+    data->Bounds = TVarArrayBounds(bounds);
     data->Elements.assign(count, NewElement(elementType));
     Variant v = OfType(elementType | varArray);
+    v.FArray = std::move(data);
+    return v;
+}
+
+Variant VariantAccess::MakeArray(TVarArrayBound bound, std::vector<Variant>&& elements) {
+    auto data = std::make_shared<Variant::TArrayData>();
+    data->Bounds = TVarArrayBounds(std::span<const TVarArrayBound>(&bound, 1));
+    data->Elements = std::move(elements);
+    Variant v = OfType(varVariant | varArray);
     v.FArray = std::move(data);
     return v;
 }
@@ -319,9 +306,7 @@ Variant VarArrayOf(std::vector<Variant>&& values) {
         if (!IsValidElementType(valueType)) VarCastError(valueType, varVariant | varArray);
         if (IsTextType(valueType) && valueType != varOleStr) v = VarAsType(v, varOleStr);
     }
-    Variant a = VariantAccess::MakeArray(varVariant, {{0, static_cast<int>(values.size())}});
-    VariantAccess::MutableArray(a).Elements = std::move(values);
-    return a;
+    return VariantAccess::MakeArray({0, static_cast<int>(values.size())}, std::move(values));
 }
 
 Variant VarArrayOf(std::initializer_list<Variant> values) {
@@ -383,7 +368,7 @@ void VarArrayPutShared(Variant& a, const Variant& value, std::initializer_list<i
 
 void VarArrayRedim(Variant& a, int highBound) {
     if (!VarIsArray(a)) VarInvalidArgTypeError(a.VType());
-    std::vector<TVarArrayBound> bounds = ArrayOf(a).Bounds;
+    TVarArrayBounds bounds = ArrayOf(a).Bounds;
     TVarArrayBound& last = bounds.back();
     int64_t lastCount = int64_t(highBound) - last.LowBound + 1;
     if (lastCount < 0) VarInvalidArgError();

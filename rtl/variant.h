@@ -110,10 +110,27 @@ public:
     static Variant FromText(std::string text, TVarType textType);
 
     Variant(const Variant& other);
-    Variant(Variant&& other) noexcept;
+    // Moves and the destructor are in line: the script engine moves values on every step.
+    Variant(Variant&& other) noexcept
+        : FType(other.FType), FUInt(other.FUInt), FStr(std::move(other.FStr)), FArray(std::move(other.FArray)) {
+        other.FType = varEmpty;
+        other.FUInt = 0;
+        other.FStr.clear();
+    }
     Variant& operator=(const Variant& other);
-    Variant& operator=(Variant&& other) noexcept;
-    ~Variant();
+    Variant& operator=(Variant&& other) noexcept {
+        if (this != &other) {
+            FType = other.FType;
+            FUInt = other.FUInt;
+            FStr = std::move(other.FStr);
+            FArray = std::move(other.FArray);
+            other.FType = varEmpty;
+            other.FUInt = 0;
+            other.FStr.clear();
+        }
+        return *this;
+    }
+    ~Variant() = default;
 
     TVarType VType() const { return FType; }
     void Clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rtl/variant.h"
 #include "rtl/variant_internal.h"
@@ -17,6 +18,13 @@ void VarAppendText(Variant& v, std::string_view text);
 
 // The bytes of a text value, without a copy; empty for values that are no text.
 const std::string& VarTextBytes(const Variant& v);
+
+// The elements of a one-dimensional array, in index order, without copies; nullptr for any other value
+// (no array, or more dimensions).
+inline const std::vector<Variant>* VarArrayElementsInPlace(const Variant& v) {
+    const Variant::TArrayData* data = (v.VType() & varArray) != 0 ? VariantAccess::Array(v) : nullptr;
+    return data && data->Bounds.size() == 1 ? &data->Elements : nullptr;
+}
 
 // True for a varInteger or varInt64, with its value in `value`; false for any other type.
 // In line: the script engine reads its integer variables through it on every step.

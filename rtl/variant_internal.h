@@ -3,15 +3,54 @@
 // per-type conversions (each raises EVariantError "Invalid variant type cast" for a value that does not
 // convert, Null included; the Null rules of assignments are applied by the callers).
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "rtl/variant.h"
 
 namespace zf {
 
+// The bounds of an array's dimensions, first dimension first; up to two are kept in place, so making the
+// usual array allocates nothing for them.
+class TVarArrayBounds {
+public:
+    TVarArrayBounds() = default;
+    TVarArrayBounds(std::span<const TVarArrayBound> bounds) {
+        if (bounds.size() > FInline.size()) FHeap.assign(bounds.begin(), bounds.end());
+        else std::copy(bounds.begin(), bounds.end(), FInline.begin());
+        FCount = bounds.size();
+    }
+    TVarArrayBounds(const TVarArrayBounds& other) : TVarArrayBounds(std::span<const TVarArrayBound>(other)) {}
+    TVarArrayBounds& operator=(const TVarArrayBounds& other) {
+        if (this != &other) *this = TVarArrayBounds(other);
+        return *this;
+    }
+    TVarArrayBounds(TVarArrayBounds&&) noexcept = default;
+    TVarArrayBounds& operator=(TVarArrayBounds&&) noexcept = default;
+
+    size_t size() const { return FCount; }
+    bool empty() const { return FCount == 0; }
+    TVarArrayBound* begin() { return FCount > FInline.size() ? FHeap.data() : FInline.data(); }
+    const TVarArrayBound* begin() const { return FCount > FInline.size() ? FHeap.data() : FInline.data(); }
+    TVarArrayBound* end() { return begin() + FCount; }
+    const TVarArrayBound* end() const { return begin() + FCount; }
+    TVarArrayBound& operator[](size_t i) { return begin()[i]; }
+    const TVarArrayBound& operator[](size_t i) const { return begin()[i]; }
+    TVarArrayBound& back() { return begin()[FCount - 1]; }
+    operator std::span<const TVarArrayBound>() const { return {begin(), FCount}; }
+
+private:
+    std::array<TVarArrayBound, 2> FInline{};
+    std::vector<TVarArrayBound> FHeap;
+    size_t FCount = 0;
+};
+
 struct Variant::TArrayData {
     TVarType ElementType = varVariant;
-    std::vector<TVarArrayBound> Bounds; // Bounds[0] is the first dimension
+    TVarArrayBounds Bounds;
     std::vector<Variant> Elements;      // the first index runs fastest
 };
 
@@ -28,6 +67,8 @@ struct VariantAccess {
     // The array for writing; copied first when other variants share it.
     static Variant::TArrayData& MutableArray(Variant& v);
     static Variant MakeArray(TVarType elementType, std::vector<TVarArrayBound> bounds);
+    // A one-dimensional varVariant array taking `elements` as they are (checked by the caller).
+    static Variant MakeArray(TVarArrayBound bound, std::vector<Variant>&& elements);
 
     static Variant OfType(TVarType type) {
         Variant v;

@@ -3,7 +3,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <new>
+#include <span>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/script/runtime_library_kit.h"
@@ -17,6 +22,7 @@
 #include "rtl/int_text.h"
 #include "rtl/numbers.h"
 #include "rtl/string_utils.h"
+#include "rtl/variant_access.h"
 
 namespace zf {
 
@@ -97,24 +103,68 @@ std::string WrapText(const std::string& line, const std::string& breakStr, const
     return result + rest;
 }
 
-// Format's arguments from the script: the pattern at `index`, the array of values after it.
+// Format's arguments: up to eight are made in place on the stack, more in a vector.
+class TFormatArgs {
+public:
+    explicit TFormatArgs(size_t count) : FInline(count <= kInline) {
+        if (!FInline) FBig.reserve(count);
+    }
+    ~TFormatArgs() {
+        if (FInline) std::destroy_n(Slots(), FCount);
+    }
+    TFormatArgs(const TFormatArgs&) = delete;
+    TFormatArgs& operator=(const TFormatArgs&) = delete;
+
+    template <class T> void Add(T&& value) {
+        if (FInline && FCount == kInline) throw std::length_error("TFormatArgs: more arguments than counted");
+        if (FInline)
+            std::construct_at(Slots() + FCount, std::forward<T>(value));
+        else
+            FBig.emplace_back(std::forward<T>(value));
+        ++FCount;
+    }
+    std::span<const TVarRec> Span() {
+        return FInline ? std::span<const TVarRec>(Slots(), FCount) : std::span<const TVarRec>(FBig);
+    }
+
+private:
+    static constexpr size_t kInline = 8;
+    TVarRec* Slots() { return std::launder(reinterpret_cast<TVarRec*>(FRaw)); }
+
+    alignas(TVarRec) std::byte FRaw[kInline * sizeof(TVarRec)];
+    std::vector<TVarRec> FBig;
+    size_t FCount = 0;
+    bool FInline;
+};
+
+void AddFormatArg(TFormatArgs& args, const Variant& v) {
+    switch (v.VType()) {
+    case varBoolean: args.Add(v.AsBoolean()); break;
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+    case varInt64: args.Add(v.AsInt64()); break;
+    case varSingle: case varDouble: case varCurrency: case varDate: args.Add(v.AsDouble()); break;
+    default: args.Add(VarToStr(v)); break;
+    }
+}
+
+// Format's arguments from the script: the pattern at `index`, the array of values after it, read in place.
 std::string ScriptFormat(VM& vm, int index) {
     const Variant& a = vm.ArgValue(index + 1);
-    std::vector<TVarRec> recs;
-    if (VarIsArray(a)) {
-        recs.reserve(static_cast<size_t>(VarArrayHighBound(a, 1) - VarArrayLowBound(a, 1) + 1));
-        for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
-            Variant v = a.GetElement({i});
-            switch (v.VType()) {
-            case varBoolean: recs.emplace_back(v.AsBoolean()); break;
-            case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-            case varInt64: recs.emplace_back(v.AsInt64()); break;
-            case varSingle: case varDouble: case varCurrency: case varDate: recs.emplace_back(v.AsDouble()); break;
-            default: recs.emplace_back(VarToStr(v)); break;
-            }
-        }
+    auto format = [&](std::span<const TVarRec> recs) {
+        const Variant& pattern = vm.ArgValue(index);
+        if (IsTextType(pattern.VType())) return Format(VarTextBytes(pattern), recs);
+        return Format(Str(vm, index), recs);
+    };
+    if (const std::vector<Variant>* elements = VarArrayElementsInPlace(a)) {
+        TFormatArgs args(elements->size());
+        for (const Variant& v : *elements) AddFormatArg(args, v);
+        return format(args.Span());
     }
-    return Format(Str(vm, index), std::span<const TVarRec>(recs));
+    if (!VarIsArray(a)) return format({});
+    const int low = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1);
+    TFormatArgs args(high >= low ? static_cast<size_t>(high - low + 1) : 0);
+    for (int i = low; i <= high; ++i) AddFormatArg(args, a.GetElement({i}));
+    return format(args.Span());
 }
 
 } // namespace

@@ -166,6 +166,10 @@ TEST(TextStringUtils, UnicodeCaseAsFreePascalWithTheCLibraryManager) {
         {"\xC3\xA4" "b", "\xC3\x84" "B"}, {"\xCF\x83", "\xCE\xA3"}, {"a", "B"}, {"\xC3\xA4", "b"}, {"abc", "ABD"},
         {"Stra\xC3\x9F" "e", "STRASSE"}, {"Integer", "iNTEGER"}, {"Item 10", "ITEM 9"}, {"ab", "ABC"},
         {"x\xC3\xA4", "X\xC3\x84"}, {"x\xC3\xA4", "XB"},
+        // Longer than a word of eight bytes: equal runs, case and non-ASCII bytes past the first word.
+        {"line 12345", "line 12346"}, {"abcdefgh", "abcdefgh"}, {"same eight", "same eighty"},
+        {"a long plain prefix \xC3\xA4", "A LONG PLAIN PREFIX \xC3\x84"}, {"12345678\xC3\xA4x", "12345678\xC3\x84y"},
+        {"12345678abcdefgH", "12345678abcdefgi"}, {"1234567\xC3\xA4", "1234567\xC3\xA5"},
     };
     // clang-format on
     for (const auto& [a, b] : pairs) {

@@ -380,6 +380,10 @@ TEST(Variant, ArraysMatchTheRuntime) {
   VarArrayRedim(a, 6); writeln(VarArrayHighBound(a, 1), ' ', D(a[1]), ' ', D(a[6]));
   try VarArrayRedim(a, -2); except on E: Exception do writeln(Err(E)); end;
   a := VarArrayOf([1, 2]); b := a; b[0] := 9; writeln(D(a[0]), ' ', D(b[0]));
+  a := VarArrayCreate([0, 1, 1, 2, 0, 1], varVariant); a[1, 2, 0] := 'far'; a[0, 1, 1] := 5;
+  b := a; b[0, 1, 1] := 6; writeln(Bounds(b), ' ', D(a[0, 1, 1]), ' ', D(b[0, 1, 1]), ' ', D(b[1, 2, 0]));
+  VarArrayRedim(b, 3); writeln(Bounds(b), ' ', Bounds(a));
+  try writeln(D(b[1, 2])); except on E: Exception do writeln(Err(E)); end;
 )";
     std::string reference = testkit::RunPascal(testkit::PascalProgram(
         statements, std::string(varianttest::PascalHelpers) + PascalBounds + "var a, b, v: Variant;"));
@@ -452,6 +456,16 @@ TEST(Variant, ArraysMatchTheRuntime) {
     c = a;
     c.SetElement({0}, int8_t(9));
     line(D(a[0]) + " " + D(c[0]));
+    a = VarArrayCreate({0, 1, 1, 2, 0, 1}, varVariant);
+    a.SetElement({1, 2, 0}, "far");
+    a.SetElement({0, 1, 1}, int8_t(5));
+    c = a;
+    c.SetElement({0, 1, 1}, int8_t(6));
+    line(Bounds(c) + " " + D(a.GetElement({0, 1, 1})) + " " + D(c.GetElement({0, 1, 1})) + " " +
+         D(c.GetElement({1, 2, 0})));
+    VarArrayRedim(c, 3);
+    line(Bounds(c) + " " + Bounds(a));
+    tryLine([&] { return D(c.GetElement({1, 2})); });
 
     testkit::ExpectSameLines(out, reference);
 }

@@ -15,9 +15,9 @@ void TMultipartUploadBody::AddFormField(const std::string& fieldName, const std:
 
 void TMultipartUploadBody::AddFilePart(const std::string& fieldName, const std::string& fileName,
                                        const std::string& contentType, TStream* data) {
-    FText.AddRawText(FText.PartHead(TMsMultiPartFormDataStream::FilePartHeader(fieldName, fileName, contentType)));
     const int64_t size = data->Size();
     if (size < 0) throw EStreamError("The upload's file part has no size");
+    FText.AddRawText(FText.PartHead(TMsMultiPartFormDataStream::FilePartHeader(fieldName, fileName, contentType)));
     FLinks.push_back({FText.Position(), data, size, -1});
     FText.AddPartEnd();
 }

@@ -2,10 +2,14 @@
 // service (signed multipart posts on its workers) with 1, 4 and 8 workers, and through the Flickr transfer
 // service (signed multipart uploads, each worker signing in once with the profile's token) with 1 and 4,
 // beside the curl tool uploading the same files as the same multipart forms with as many transfers in
-// parallel, in the same run. The server is a small one of this program's own that reads each body and
-// answers as the services' photo uploads (and Flickr's token check) would.
+// parallel, in the same run. The curl tool keeps one connection for all its transfers where each job of the
+// services makes a new client and connection, so the same uploads also go through libcurl with a new handle
+// and a new connection per file (and, for Flickr, as many token checks as the service made), the road the
+// services must take. The server is a small one of this program's own that reads each body and answers as
+// the services' photo uploads (and Flickr's token check) would; it counts connections and token checks.
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,12 +57,15 @@ public:
     }
     int Port() const { return FPort; }
     int64_t Uploads() const { return FUploads.load(); }
+    int64_t Checks() const { return FChecks.load(); }
+    int64_t Connections() const { return FConnectionCount.load(); }
 
 private:
     void Accept() {
         while (!FStop) {
             const int client = accept(FSocket, nullptr, nullptr);
             if (client < 0) break;
+            ++FConnectionCount;
             FConnections.emplace_back([this, client] { Serve(client); });
         }
     }
@@ -90,7 +97,7 @@ private:
             }
             // Flickr's token check is no upload.
             const bool check = head.find(" /services/rest/") != std::string::npos;
-            if (!check) ++FUploads;
+            ++(check ? FChecks : FUploads);
             const std::string body =
                 check ? "<rsp stat=\"ok\"><auth><token>BENCH-TOKEN</token><perms>delete</perms>"
                         "<user nsid=\"1@N00\" username=\"bench\" fullname=\"Bench\"/></auth></rsp>"
@@ -115,6 +122,8 @@ private:
     int FPort = 0;
     std::atomic<bool> FStop = false;
     std::atomic<int64_t> FUploads = 0;
+    std::atomic<int64_t> FChecks = 0;
+    std::atomic<int64_t> FConnectionCount = 0;
     std::thread FAcceptor;
     std::vector<std::thread> FConnections;
 };
@@ -174,9 +183,18 @@ TWorld& World() {
     return world;
 }
 
-void SetCounters(benchmark::State& state) {
-    const double bytes = static_cast<double>(kFiles) * kFileSize * static_cast<double>(state.iterations());
-    state.counters["MB_per_s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+// Throughput, and the connections and token checks each file took.
+struct TServerCount {
+    int64_t Connections = World().Server.Connections(), Checks = World().Server.Checks();
+};
+
+void SetCounters(benchmark::State& state, const TServerCount& before) {
+    const double files = static_cast<double>(kFiles) * static_cast<double>(state.iterations());
+    state.counters["MB_per_s"] = benchmark::Counter(files * kFileSize / 1e6, benchmark::Counter::kIsRate);
+    if (state.iterations() == 0) return;
+    state.counters["connections_per_file"] =
+        static_cast<double>(World().Server.Connections() - before.Connections) / files;
+    state.counters["checks_per_file"] = static_cast<double>(World().Server.Checks() - before.Checks) / files;
 }
 
 // Signs the service in with settings and sends every file through it, item by item.
@@ -190,6 +208,7 @@ void RunService(benchmark::State& state, int workers, zf::TcvElement* settings, 
         state.SkipWithError("no sign-in");
         return;
     }
+    const TServerCount before;
     for (auto _ : state) {
         const int64_t before = world.Server.Uploads();
         for (const std::string& file : world.Files) {
@@ -201,7 +220,7 @@ void RunService(benchmark::State& state, int workers, zf::TcvElement* settings, 
     }
     while (service->LiveThreadCount() > 0)
         zf::CheckSynchronize(1);
-    SetCounters(state);
+    SetCounters(state, before);
 }
 
 template <int Workers> void BM_TransferService(benchmark::State& state) {
@@ -229,6 +248,7 @@ void RunCurl(benchmark::State& state, int workers, const char* config) {
     TWorld& world = World();
     const std::string command = "curl -s -S --no-progress-meter --parallel --parallel-max " + std::to_string(workers) + " -K '" +
                                 world.Folder + "/" + config + "'";
+    const TServerCount before;
     for (auto _ : state) {
         const int64_t before = world.Server.Uploads();
         if (std::system(command.c_str()) != 0 || world.Server.Uploads() - before != kFiles) {
@@ -236,7 +256,7 @@ void RunCurl(benchmark::State& state, int workers, const char* config) {
             return;
         }
     }
-    SetCounters(state);
+    SetCounters(state, before);
 }
 
 template <int Workers> void BM_Curl(benchmark::State& state) {
@@ -247,14 +267,99 @@ template <int Workers> void BM_FlickrCurl(benchmark::State& state) {
     RunCurl(state, Workers, "flickr-curl.cfg");
 }
 
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+using TFields = std::vector<std::pair<std::string, std::string>>;
+
+// A multipart form of the text fields and, when a field is named, the file's part read from disk.
+curl_mime* Form(CURL* h, const TFields& fields, const char* fileField, const std::string& file) {
+    curl_mime* form = curl_mime_init(h);
+    for (const auto& [name, value] : fields) {
+        curl_mimepart* part = curl_mime_addpart(form);
+        curl_mime_name(part, name.c_str());
+        curl_mime_data(part, value.c_str(), CURL_ZERO_TERMINATED);
+    }
+    if (fileField) {
+        curl_mimepart* part = curl_mime_addpart(form);
+        curl_mime_name(part, fileField);
+        curl_mime_filedata(part, file.c_str());
+    }
+    return form;
+}
+
+bool Perform(CURL* h, const std::string& url, curl_mime* form) {
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_MIMEPOST, form);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
+    long code = 0;
+    const bool ok = curl_easy_perform(h) == CURLE_OK &&
+                    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK && code == 200;
+    curl_mime_free(form);
+    return ok;
+}
+
+// One job as the services run it: a new handle and connection, for Flickr a token check first on it, then
+// the upload; the connection closes with the handle.
+bool UploadOnNewConnection(const std::string& base, bool flickr, const std::string& file) {
+    static const TFields flickrFields = {
+        {"api_sig", "0123456789abcdef0123456789abcdef"}, {"api_key", "fedcba9876543210fedcba9876543210"},
+        {"auth_token", "BENCH-TOKEN"}, {"title", ""}, {"description", ""}, {"tags", ""}, {"is_friend", "0"},
+        {"is_public", "1"}, {"is_family", "0"}, {"safety_level", "1"}, {"content_type", "1"}, {"hidden", "1"}};
+    static const TFields checkFields = {{"method", "flickr.auth.checkToken"},
+                                        {"api_key", "fedcba9876543210fedcba9876543210"},
+                                        {"auth_token", "BENCH-TOKEN"},
+                                        {"api_sig", "0123456789abcdef0123456789abcdef"}};
+    CURL* h = curl_easy_init();
+    if (!h) return false;
+    bool ok = !flickr || Perform(h, base + "/services/rest/", Form(h, checkFields, nullptr, ""));
+    ok = ok && (flickr ? Perform(h, base + "/services/upload/", Form(h, flickrFields, "photo", file))
+                       : Perform(h, base + "/method/photos.upload", Form(h, {}, "source", file)));
+    curl_easy_cleanup(h);
+    return ok;
+}
+
+// The peer of the services' road, spread over workers threads.
+void RunFreshHandles(benchmark::State& state, int workers, bool flickr) {
+    TWorld& world = World();
+    const std::string base = "http://127.0.0.1:" + std::to_string(world.Server.Port());
+    const TServerCount before;
+    for (auto _ : state) {
+        std::atomic<int> next = 0;
+        std::atomic<bool> failed = false;
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers; ++w)
+            threads.emplace_back([&] {
+                for (int i; !failed && (i = next++) < kFiles;)
+                    if (!UploadOnNewConnection(base, flickr, world.Files[size_t(i)])) failed = true;
+            });
+        for (std::thread& t : threads)
+            t.join();
+        if (failed) {
+            state.SkipWithError("an upload failed");
+            return;
+        }
+    }
+    SetCounters(state, before);
+}
+
+template <int Workers> void BM_CurlFreshHandles(benchmark::State& state) {
+    RunFreshHandles(state, Workers, false);
+}
+
+template <int Workers> void BM_FlickrCurlFreshHandles(benchmark::State& state) {
+    RunFreshHandles(state, Workers, true);
+}
+
 BENCHMARK(BM_TransferService<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurlFreshHandles<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransferService<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransferService<8>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl<8>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlickrService<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlickrCurl<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlickrCurlFreshHandles<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlickrService<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlickrCurl<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -264,8 +369,11 @@ int main(int argc, char** argv) {
     return zf::bench::RunWithPeers(
         argc, argv,
         {{"BM_TransferService<1>", "BM_Curl<1>", "200 x 1 MB uploads, 1 worker"},
+         {"BM_TransferService<1>", "BM_CurlFreshHandles<1>", "200 x 1 MB uploads, 1 worker, new connections"},
          {"BM_TransferService<4>", "BM_Curl<4>", "200 x 1 MB uploads, 4 workers"},
          {"BM_TransferService<8>", "BM_Curl<8>", "200 x 1 MB uploads, 8 workers"},
          {"BM_FlickrService<1>", "BM_FlickrCurl<1>", "200 x 1 MB Flickr uploads, 1 worker"},
+         {"BM_FlickrService<1>", "BM_FlickrCurlFreshHandles<1>",
+          "200 x 1 MB Flickr uploads, 1 worker, new connections"},
          {"BM_FlickrService<4>", "BM_FlickrCurl<4>", "200 x 1 MB Flickr uploads, 4 workers"}});
 }

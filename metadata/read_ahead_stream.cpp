@@ -21,17 +21,17 @@ int64_t TReadAheadStream::Read(void* buffer, int64_t count) {
         FPosition += got;
         return got;
     }
-    const int64_t held = static_cast<int64_t>(FWindow.size());
-    if (FPosition < FWindowStart || FPosition + count > FWindowStart + held) {
+    if (FPosition < FWindowStart || FPosition + count > FWindowStart + FHeld) {
+        // The block is made once and never cleared: the read fills what is used of it.
+        if (!FWindow)
+            FWindow = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(std::min(FWindowSize, FSize)));
         FWindowStart = FPosition;
-        FWindow.resize(static_cast<size_t>(std::min(FWindowSize, FSize - FPosition)));
         FSource->SetPosition(FWindowStart);
-        const int64_t got = FSource->Read(FWindow.data(), static_cast<int64_t>(FWindow.size()));
-        FWindow.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+        FHeld = std::max<int64_t>(FSource->Read(FWindow.get(), std::min(FWindowSize, FSize - FPosition)), 0);
     }
-    const int64_t n = std::min(count, FWindowStart + static_cast<int64_t>(FWindow.size()) - FPosition);
+    const int64_t n = std::min(count, FWindowStart + FHeld - FPosition);
     if (n <= 0) return 0;
-    std::memcpy(buffer, FWindow.data() + (FPosition - FWindowStart), static_cast<size_t>(n));
+    std::memcpy(buffer, FWindow.get() + (FPosition - FWindowStart), static_cast<size_t>(n));
     FPosition += n;
     return n;
 }

@@ -4,7 +4,7 @@
 // call to the system each, while large blocks are read from the source directly.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "rtl/streams.h"
 
@@ -26,7 +26,8 @@ private:
     int64_t FSize;
     int64_t FPosition = 0;
     int64_t FWindowStart = 0;
-    std::vector<uint8_t> FWindow;
+    int64_t FHeld = 0;
+    std::unique_ptr<uint8_t[]> FWindow;
 };
 
 } // namespace zf

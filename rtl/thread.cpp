@@ -110,13 +110,17 @@ private:
     static constexpr std::chrono::seconds kIdleTime{5};
 
     // Work often comes back within microseconds (a worker whose queue ran dry for a moment): looking for
-    // it a little before sleeping saves putting the thread to sleep and waking it.
-    static void AwaitBriefly(const TPoolWorker& worker) {
+    // it a little before sleeping saves putting the thread to sleep and waking it. One parked worker looks
+    // at a time, the one handed out next; the others sleep at once, so that many short tasks ending
+    // together do not each burn a core the running work needs.
+    void AwaitBriefly(const TPoolWorker& worker) {
+        if (FLooking.exchange(true, std::memory_order_acquire)) return;
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
         for (int i = 0; !worker.HasTask.load(std::memory_order_acquire); ++i) {
-            if (i % 64 == 63 && std::chrono::steady_clock::now() > until) return;
+            if (i % 64 == 63 && std::chrono::steady_clock::now() > until) break;
             CpuRelax();
         }
+        FLooking.store(false, std::memory_order_release);
     }
 
     void Serve(const std::shared_ptr<TPoolWorker>& worker) {
@@ -154,6 +158,7 @@ private:
 
     std::mutex FLock;
     std::vector<std::shared_ptr<TPoolWorker>> FIdle;
+    std::atomic<bool> FLooking = false;
 };
 
 // Never freed: parked threads wait on it to the end of the process. A forked child has none of the

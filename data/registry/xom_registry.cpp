@@ -185,6 +185,7 @@ Variant TxomRegistry::Read(const std::string& key, const std::string& name, cons
     switch (FService->RegistryType()) {
     case xrtOperatingSystem: {
         TRegistry* reg = Accessor(KEY_READ);
+        TRegistry::TReading reading(reg);
         std::string path = RegistryKey(key, "");
         if (reg->KeyExists(path)) {
             OpenedKey opened(reg, path, false);
@@ -259,6 +260,7 @@ bool TxomRegistry::ReadStream(const std::string& key, const std::string& name, T
     switch (FService->RegistryType()) {
     case xrtOperatingSystem: {
         TRegistry* reg = Accessor(KEY_READ);
+        TRegistry::TReading reading(reg);
         OpenedKey opened(reg, RegistryKey(key, ""), false);
         if (!opened || !reg->ValueExists(name) || reg->GetDataType(name) != rdBinary ||
             reg->GetDataSize(name) <= 0)
@@ -307,6 +309,7 @@ bool TxomRegistry::KeyExists(const std::string& key, const std::string& name) {
     switch (FService->RegistryType()) {
     case xrtOperatingSystem: {
         TRegistry* reg = Accessor(KEY_READ);
+        TRegistry::TReading reading(reg);
         OpenedKey opened(reg, RegistryKey(key, ""), false);
         return opened && (reg->KeyExists(name) || reg->ValueExists(name));
     }
@@ -332,6 +335,7 @@ void TxomRegistry::EnumNames(const std::string& key, TStrings* strings, bool key
     switch (FService->RegistryType()) {
     case xrtOperatingSystem: {
         TRegistry* reg = Accessor(KEY_READ);
+        TRegistry::TReading reading(reg);
         OpenedKey opened(reg, RegistryKey(key, ""), false);
         if (!opened) break;
         if (keys)

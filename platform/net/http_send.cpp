@@ -21,6 +21,9 @@ struct THTTPSend::Curl {
     std::string body;
     int64_t received = 0;
     bool sinkFailed = false;
+    // The request body and why reading it failed, if it did.
+    TStream* requestBody = nullptr;
+    std::string bodyError;
     curl_off_t reportedUp = 0;
     // Cookies, connections, names and TLS sessions outlive the one handle of each request.
     CURLSH* share = nullptr;
@@ -46,13 +49,17 @@ struct THTTPSend::Curl {
         return size * count;
     }
     // The request body, read from its stream as libcurl sends it; rewound when a request is sent again.
-    static size_t OnRead(char* data, size_t size, size_t count, void* stream) {
+    static size_t OnRead(char* data, size_t size, size_t count, void* self) {
+        auto* c = static_cast<Curl*>(self);
         try {
-            const int64_t got = static_cast<TStream*>(stream)->Read(data, static_cast<int64_t>(size * count));
+            const int64_t got = c->requestBody->Read(data, static_cast<int64_t>(size * count));
             return got < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(got);
+        } catch (const std::exception& e) {
+            c->bodyError = e.what();
         } catch (...) {
-            return CURL_READFUNC_ABORT;
+            c->bodyError = "The request body could not be read";
         }
+        return CURL_READFUNC_ABORT;
     }
     static int OnSeek(void* stream, curl_off_t offset, int origin) {
         if (origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
@@ -203,6 +210,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     FCurl->body.clear();
     FCurl->received = 0;
     FCurl->sinkFailed = false;
+    FCurl->bodyError.clear();
     FCurl->reportedUp = 0;
     StopFlag = false;
     ResponseTooLarge = false;
@@ -213,6 +221,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     SplitTarget(url, TargetHost, TargetPort);
 
     TStream* body = RequestBody ? RequestBody : FDocument.get();
+    FCurl->requestBody = body;
     const int64_t bodySize = body->Size();
     body->SetPosition(0);
 
@@ -283,7 +292,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodySize));
         curl_easy_setopt(h, CURLOPT_READFUNCTION, &Curl::OnRead);
-        curl_easy_setopt(h, CURLOPT_READDATA, body);
+        curl_easy_setopt(h, CURLOPT_READDATA, FCurl.get());
         curl_easy_setopt(h, CURLOPT_SEEKFUNCTION, &Curl::OnSeek);
         curl_easy_setopt(h, CURLOPT_SEEKDATA, body);
     }
@@ -312,6 +321,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
         FCurl->body.clear();
         ErrorText = ResponseTooLarge    ? "The answer is larger than " + std::to_string(MaxResponseSize) + " bytes"
                     : FCurl->sinkFailed ? std::string("The answer could not be written")
+                    : !FCurl->bodyError.empty() ? FCurl->bodyError
                     : error[0]          ? std::string(error)
                                         : std::string(curl_easy_strerror(rc));
         if (OnSockStatus) OnSockStatus(this, HR_Error, ErrorText);

@@ -463,6 +463,20 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     return true;
 }
 
+TRegistry::TReading::TReading(TRegistry* reg) : FReg(reg), FBegun(sqlite3_get_autocommit(reg->FDb) != 0) {
+    if (FBegun) Statement(FReg->FDb, "begin").Run();
+}
+
+TRegistry::TReading::~TReading() {
+    if (!FBegun) return;
+    // Ending a read gives back its locks and cannot lose a change; should it fail, the rollback does.
+    try {
+        Statement(FReg->FDb, "commit").Run();
+    } catch (const ERegistryException&) {
+        sqlite3_exec(FReg->FDb, "rollback", nullptr, nullptr, nullptr);
+    }
+}
+
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
     uint32_t saved = FAccess;
     FAccess = KEY_READ;

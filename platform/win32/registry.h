@@ -171,6 +171,22 @@ public:
     void WriteExpandString(const std::string& name, const std::string& value);
     void WriteBinaryData(const std::string& name, const void* buffer, int bufSize);
 
+    // While one lives, the reads of its registry see one state of the store and take the file's locks
+    // once, where each statement alone takes and gives them back. Only reads may run inside, from one
+    // thread at a time (the settings store holds its lock around them); an inner one leaves the work to
+    // the outer.
+    class TReading {
+    public:
+        explicit TReading(TRegistry* reg);
+        ~TReading();
+        TReading(const TReading&) = delete;
+        TReading& operator=(const TReading&) = delete;
+
+    private:
+        TRegistry* FReg;
+        bool FBegun;
+    };
+
 private:
     int64_t BaseKey(const std::string& key) const;
     // The key's row id below base, or 0; with create the missing levels are made.

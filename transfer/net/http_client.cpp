@@ -5,6 +5,7 @@
 #include "rtl/string_stream.h"
 #include "rtl/string_utils.h"
 #include "transfer/net/multipart_form_data.h"
+#include "transfer/net/multipart_upload_body.h"
 
 namespace zf {
 
@@ -188,6 +189,7 @@ bool TcvHTTPSend::Post(const std::string& url, TStream* data, TStream* response)
     DoWorkBegin(hwmWrite, SizeOf(data));
     try {
         if (auto* body = dynamic_cast<TMsMultiPartFormDataStream*>(data)) SetContentType(body->RequestContentType());
+        if (auto* body = dynamic_cast<TMultipartUploadBody*>(data)) SetContentType(body->RequestContentType());
         if (ContentType().empty() || SameText(ContentType(), "text/html"))
             SetContentType("application/x-www-form-urlencoded");
         Document()->Clear();

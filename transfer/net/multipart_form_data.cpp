@@ -66,11 +66,15 @@ void TMsMultiPartFormDataStream::AddRawText(const std::string& text) {
     if (!text.empty()) WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
 }
 
-void TMsMultiPartFormDataStream::AddStreamPart(const std::string& partHeader, TStream* data) {
+std::string TMsMultiPartFormDataStream::PartHead(const std::string& partHeader) const {
     // Trailing line ends of the header would add empty lines before the data.
     size_t end = partHeader.size();
     while (end > 0 && static_cast<unsigned char>(partHeader[end - 1]) <= ' ') --end;
-    const std::string head = "--" + FBoundary + kCrLf + partHeader.substr(0, end) + kCrLf + kCrLf;
+    return "--" + FBoundary + kCrLf + partHeader.substr(0, end) + kCrLf + kCrLf;
+}
+
+void TMsMultiPartFormDataStream::AddStreamPart(const std::string& partHeader, TStream* data) {
+    const std::string head = PartHead(partHeader);
     // Room for the whole part at once: a large file is read straight into the body, without growing it
     // block by block.
     const int64_t dataSize = data->Size();
@@ -84,8 +88,10 @@ void TMsMultiPartFormDataStream::AddStreamPart(const std::string& partHeader, TS
         if (got <= 0) break;
         WriteBuffer(block, got);
     }
-    AddRawText(kCrLf);
+    AddPartEnd();
 }
+
+void TMsMultiPartFormDataStream::AddPartEnd() { AddRawText(kCrLf); }
 
 void TMsMultiPartFormDataStream::AddFormField(const std::string& fieldName, const std::string& fieldValue) {
     if (!UrlEncodedMode()) {
@@ -98,13 +104,18 @@ void TMsMultiPartFormDataStream::AddFormField(const std::string& fieldName, cons
     FFirstField = false;
 }
 
-void TMsMultiPartFormDataStream::AddFilePart(const std::string& fieldName, const std::string& fileName,
-                                             const std::string& contentType, TStream* data) {
+std::string TMsMultiPartFormDataStream::FilePartHeader(const std::string& fieldName, const std::string& fileName,
+                                                       const std::string& contentType) {
     std::string header = "Content-Disposition: form-data; name=\"" + HeaderText(fieldName) + "\"; filename=\"" +
                          HeaderText(fileName) + "\"" + kCrLf + "Content-Type: " + HeaderText(contentType);
     if (fieldName.empty()) ReplaceAll(header, "name=\"\"; ", "");
     if (fileName.empty()) ReplaceAll(header, "; filename=\"\"", "");
-    AddStreamPart(header, data);
+    return header;
+}
+
+void TMsMultiPartFormDataStream::AddFilePart(const std::string& fieldName, const std::string& fileName,
+                                             const std::string& contentType, TStream* data) {
+    AddStreamPart(FilePartHeader(fieldName, fileName, contentType), data);
 }
 
 void TMsMultiPartFormDataStream::PrepareStreamForDispatch() {

@@ -29,6 +29,13 @@ public:
     void AddStreamPart(const std::string& partHeader, TStream* data);
     // The text's bytes at the current position, nothing added.
     void AddRawText(const std::string& text);
+    // The boundary line and the header lines that open a part, up to its data; the line end that closes
+    // one. AddStreamPart writes the one, the data and the other.
+    std::string PartHead(const std::string& partHeader) const;
+    void AddPartEnd();
+    // The header lines of a file part as AddFilePart writes them.
+    static std::string FilePartHeader(const std::string& fieldName, const std::string& fileName,
+                                      const std::string& contentType);
     // Multipart mode: the closing boundary; in both modes the position goes back to 0.
     void PrepareStreamForDispatch();
     std::string RequestContentType() const;

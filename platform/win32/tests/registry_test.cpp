@@ -283,6 +283,44 @@ TEST_F(RegistryStore, RepeatedReadsSeeEveryWriteOfAnotherConnection) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// A reading sees one state of the store however many statements it runs, ends without leaving a
+// transaction open, and the next read sees what another connection wrote meanwhile.
+TEST_F(RegistryStore, AReadingSeesOneStateAndTheNextSeesLaterWrites) {
+    TRegistry writer(KEY_ALL_ACCESS, FFile);
+    auto write = [&](int value) {
+        ASSERT_TRUE(writer.OpenKey(kBranch, true));
+        writer.WriteInteger("Count", value);
+        writer.CloseKey();
+    };
+    TRegistry reader(KEY_ALL_ACCESS, FFile);
+    auto read = [&] {
+        EXPECT_TRUE(reader.KeyExists(kBranch));
+        EXPECT_TRUE(reader.OpenKeyReadOnly(kBranch));
+        const int value = reader.ValueExists("Count") ? reader.ReadInteger("Count") : -1;
+        reader.CloseKey();
+        return value;
+    };
+    write(1);
+    {
+        TRegistry::TReading reading(&reader);
+        EXPECT_EQ(read(), 1);
+        {
+            TRegistry::TReading inner(&reader);
+            write(2);
+            EXPECT_EQ(read(), 1);
+        }
+        EXPECT_EQ(read(), 1);
+    }
+    EXPECT_EQ(read(), 2);
+    // Writes of the same registry after a reading go through: no read transaction was left open.
+    ASSERT_TRUE(reader.OpenKey(kBranch, true));
+    reader.WriteInteger("Count", 3);
+    reader.CloseKey();
+    EXPECT_EQ(read(), 3);
+    ASSERT_TRUE(writer.OpenKeyReadOnly(kBranch));
+    EXPECT_EQ(writer.ReadInteger("Count"), 3);
+}
+
 TEST_F(RegistryStore, AccessMaskGuardsWritesAndCreation) {
     TRegistry reg(KEY_READ, FFile);
     EXPECT_FALSE(reg.OpenKey("\\Software\\New", true)); // no right to create

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,7 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "transfer/net/multipart_form_data.h"
+#include "transfer/net/multipart_upload_body.h"
 #include "transfer/net/tests/loopback_server.h"
 
 namespace zf {
@@ -257,6 +260,47 @@ TEST_F(HttpClient, LargeFilePartsGoOutWholeFromAnyPosition) {
     // The answer is in the document, the body stream is the caller's again.
     EXPECT_GT(http.Document()->Size(), 0);
     EXPECT_EQ(http.RequestBody, nullptr);
+}
+
+// The fields and file part of a photo upload.
+template <class Body> void FillUpload(Body& body, TStream* file) {
+    body.AddFormField("api_key", "k");
+    body.AddFormField("title", "");
+    body.AddFilePart("photo", "photo.jpg", "image/jpeg", file);
+    body.PrepareStreamForDispatch();
+}
+
+TEST_F(HttpClient, UploadBodiesReadFromTheFileArriveAsTheBodyBuiltInMemory) {
+    testkit::TempDir dir;
+    std::string bytes(1024 * 1024 + 5, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
+    testkit::WriteFileBytes(dir.File("photo.jpg"), bytes);
+    TFileStream file(dir.File("photo.jpg"), fmOpenRead | fmShareDenyNone);
+    TMultipartUploadBody upload;
+    TMsMultiPartFormDataStream memory;
+    memory.SetBoundary(upload.Boundary());
+    FillUpload(upload, &file);
+    FillUpload(memory, &file);
+    const std::string expected(static_cast<const char*>(memory.Memory()), size_t(memory.Size()));
+    TcvHTTPSend http;
+    for (int round = 0; round < 2; ++round) {
+        TStringStream response;
+        ASSERT_TRUE(http.Post(Url("/upload"), &upload, &response));
+        auto echo = Echo(response.DataString());
+        EXPECT_EQ(HeaderValues(echo, "Content-Type"),
+                  std::vector<std::string>{"multipart/form-data; boundary=" + upload.Boundary()});
+        EXPECT_EQ(HeaderValues(echo, "Content-Length"), std::vector<std::string>{std::to_string(expected.size())});
+        const std::string sent = Unhex(echo["body"]);
+        EXPECT_EQ(sent.size(), expected.size());
+        EXPECT_TRUE(sent == expected) << "round " << round;
+    }
+    // A file that changed since its part was added is a failed request that says why, never a short body.
+    ASSERT_EQ(truncate(dir.File("photo.jpg").c_str(), 4096), 0);
+    TStringStream response;
+    EXPECT_FALSE(http.Post(Url("/upload"), &upload, &response));
+    EXPECT_EQ(http.ErrorText, "The file changed size while it was sent");
+    EXPECT_EQ(response.Size(), 0);
 }
 
 TEST_F(HttpClient, PostMultiFieldsPicksTheBodyKind) {

@@ -19,6 +19,7 @@
 #include "rtl/tick.h"
 #include "rtl/utf8.h"
 #include "transfer/net/multipart_form_data.h"
+#include "transfer/net/multipart_upload_body.h"
 #include "transfer/web/installed_routine.h"
 #include "transfer/web/service_settings.h"
 #include "transfer/web/sign_in.h"
@@ -194,7 +195,7 @@ bool TFacebook::PostFile(const std::string& url, TcvElement* params, const std::
     SignedQuery(params);
     params->SetProp("sig", Variant(Signature(params)));
     TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
-    TMsMultiPartFormDataStream body;
+    TMultipartUploadBody body;
     for (int i = 0; i < params->Count(); ++i) {
         TcvElement* child = params->Elements()->Items(i);
         body.AddFormField(child->Name(), VarToStr(child->Value()));

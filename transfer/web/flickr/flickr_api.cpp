@@ -11,6 +11,7 @@
 #include "rtl/string_utils.h"
 #include "transfer/net/http_client.h"
 #include "transfer/net/multipart_form_data.h"
+#include "transfer/net/multipart_upload_body.h"
 #include "transfer/web/service_settings.h"
 #include "transfer/web/sign_in.h"
 
@@ -286,7 +287,7 @@ std::unique_ptr<TFlickrPhoto> TFlickr::UploadStream(TStream* stream, const std::
         entries.push_back(name + value);
     const std::string sig = SignatureOf(SharedSecret, std::move(entries), true);
 
-    TMsMultiPartFormDataStream body;
+    TMultipartUploadBody body;
     body.AddFormField("api_sig", sig);
     for (const auto& [name, value] : fields)
         body.AddFormField(name, value);

@@ -1,6 +1,7 @@
 // The embedded HTTP server serving a 1 MB file and a small page to 64 concurrent clients (one HTTP/1.0
 // request per connection, as the server speaks it), beside python3's http.server and nginx serving the same
-// folder. Each iteration is one batch of requests; the counters give requests per second and the 99th
+// folder, and beside a plain server of the embedded one's shape (one listener thread queueing each
+// connection to a worker pool, bench/plain_http_server.h), which shows what that shape itself costs. Each iteration is one batch of requests; the counters give requests per second and the 99th
 // percentile latency. Beside them, the parsing of large multipart bodies against one plain scan of them.
 
 #include <arpa/inet.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "bench/peer_ratio.h"
+#include "bench/plain_http_server.h"
 #include "rtl/main_queue.h"
 #include "rtl/memory_stream.h"
 #include "transfer/server/http_server.h"
@@ -68,6 +70,7 @@ struct World {
     fs::path root;
     std::unique_ptr<zf::TcvHTTPServer> server;
     Peer python, nginx;
+    std::unique_ptr<zf::bench::TPlainHTTPServer> plain;
 
     World() {
         char pattern[] = "/tmp/zf-http-bench-XXXXXX";
@@ -110,8 +113,12 @@ struct World {
             _exit(127);
         }
         WaitForPort("nginx", nginx.port);
+
+        plain = std::make_unique<zf::bench::TPlainHTTPServer>((root / "www").string(), kClients);
+        WaitForPort("the plain server", plain->Port());
     }
     ~World() {
+        plain.reset();
         server->SetStarted(false);
         for (int i = 0; i < 300 && server->Started(); ++i) zf::CheckSynchronize(10);
         server.reset();
@@ -172,9 +179,11 @@ void RunBatch(benchmark::State& state, int port, const std::string& path, int ea
 void BM_SmallPage(benchmark::State& s) { RunBatch(s, TheWorld().server->Port, "/small.htm", 20); }
 void BM_SmallPage_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/small.htm", 20); }
 void BM_SmallPage_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/small.htm", 20); }
+void BM_SmallPage_Plain(benchmark::State& s) { RunBatch(s, TheWorld().plain->Port(), "/small.htm", 20); }
 void BM_File1MB(benchmark::State& s) { RunBatch(s, TheWorld().server->Port, "/big.bin", 4); }
 void BM_File1MB_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/big.bin", 4); }
 void BM_File1MB_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/big.bin", 4); }
+void BM_File1MB_Plain(benchmark::State& s) { RunBatch(s, TheWorld().plain->Port(), "/big.bin", 4); }
 
 // A multipart body of that many parts, half of them without a header (the worst case for a parser that
 // looks for a part's header end beyond the part).
@@ -219,9 +228,11 @@ BENCHMARK(BM_MultipartScan)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_SmallPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmallPage_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File1MB_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -229,8 +240,15 @@ int main(int argc, char** argv) {
     return zf::bench::RunWithPeers(argc, argv,
                                    {{"BM_SmallPage", "BM_SmallPage_Python", "small page, 64 clients, vs python3"},
                                     {"BM_SmallPage", "BM_SmallPage_Nginx", "small page, 64 clients, vs nginx"},
+                                    {"BM_SmallPage", "BM_SmallPage_Plain",
+                                     "small page, 64 clients, vs a plain listener and worker pool"},
+                                    {"BM_SmallPage_Plain", "BM_SmallPage_Nginx",
+                                     "small page, 64 clients: the plain listener and pool vs nginx"},
                                     {"BM_File1MB", "BM_File1MB_Python", "1 MB file, 64 clients, vs python3"},
                                     {"BM_File1MB", "BM_File1MB_Nginx", "1 MB file, 64 clients, vs nginx"},
+                                    {"BM_File1MB", "BM_File1MB_Plain", "1 MB file, 64 clients, vs a plain listener and worker pool"},
+                                    {"BM_File1MB_Plain", "BM_File1MB_Nginx",
+                                     "1 MB file, 64 clients: the plain listener and pool vs nginx"},
                                     {"BM_MultipartParse/10000", "BM_MultipartScan/10000",
                                      "multipart POST of 10 000 parts parsed, vs one delimiter scan"},
                                     {"BM_MultipartParse/40000", "BM_MultipartScan/40000",

@@ -67,7 +67,6 @@ void FreeGlue(gpointer data, GClosure*) {
 TMainMenuBar::TMainMenuBar(TMenuItem* Root) : FRoot(Root) {
     FBar = gtk_menu_bar_new();
     g_object_ref_sink(FBar);
-    Rebuild();
     gtk_widget_show_all(FBar);
 }
 

@@ -14,7 +14,8 @@ namespace zf {
 
 class TMenuItem;
 
-// A GtkMenuBar over the sub-items of Root (which stays the caller's). Each top menu is built anew from its
+// A GtkMenuBar over the sub-items of Root (which stays the caller's), empty until the first Rebuild (so that
+// shortcut texts and OnOpen are set before the menus are first built). Each top menu is built anew from its
 // items when it opens, after OnOpen(top item) has set their states; "&" marks the mnemonic, "&&" is a
 // plain "&"; a shortcut text set with SetShortcutText shows beside an item.
 class TMainMenuBar {

@@ -158,8 +158,10 @@ std::string GetOSUserName() {
 }
 
 std::string UniqueSystemID() {
-    TxomSystemInfo info;
-    return info.MachineID();
+    // The machine's serials do not change while the program runs, and reading them (the processor list
+    // above all) costs more than the callers' work.
+    static const std::string id = TxomSystemInfo().MachineID();
+    return id;
 }
 
 void SetScreenInfoProvider(TScreenInfoProvider provider) {

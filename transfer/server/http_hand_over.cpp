@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 
 
@@ -17,8 +18,9 @@ struct TLine {
     int Waiting = 0; // workers inside TakeHTTPConnection
     std::deque<int> Connections;
     // One per line and woken one at a time: waking every waiting worker for each connection costs more
-    // than serving it.
-    std::condition_variable Arrived;
+    // than serving it. Shared, so that the offer can wake a worker after it let go of the lock (a woken
+    // worker then need not wait for it) even when the line ends meanwhile.
+    std::shared_ptr<std::condition_variable> Arrived = std::make_shared<std::condition_variable>();
 };
 
 // Never destroyed: a worker may still be waiting while the program ends.
@@ -35,12 +37,17 @@ TState& State() {
 
 bool OfferHTTPConnection(int64_t server, int handle) {
     TState& st = State();
-    std::lock_guard<std::mutex> lock(st.Lock);
-    TLine& line = st.Lines[server];
-    // Never more connections than waiting workers: every one handed over has a worker that takes it.
-    if (line.Waiting <= static_cast<int>(line.Connections.size())) return false;
-    line.Connections.push_back(handle);
-    line.Arrived.notify_one();
+    std::shared_ptr<std::condition_variable> arrived;
+    {
+        std::lock_guard<std::mutex> lock(st.Lock);
+        auto it = st.Lines.find(server);
+        // Never more connections than waiting workers: every one handed over has a worker that takes it.
+        if (it == st.Lines.end() || it->second.Waiting <= static_cast<int>(it->second.Connections.size()))
+            return false;
+        it->second.Connections.push_back(handle);
+        arrived = it->second.Arrived;
+    }
+    arrived->notify_one();
     return true;
 }
 
@@ -62,7 +69,7 @@ bool TakeHTTPConnection(int64_t server, int lingerMs, const std::function<bool()
             return false;
         }
         // In slices, so that a stopping service is seen soon.
-        line.Arrived.wait_for(lock, std::chrono::milliseconds(100));
+        line.Arrived->wait_for(lock, std::chrono::milliseconds(100));
     }
 }
 

@@ -384,21 +384,21 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
             int Handle;
             std::chrono::steady_clock::time_point Since;
         };
-        std::deque<TIdle> idle;
+        std::deque<TIdle> idle, still;
         std::vector<pollfd> polled;
         for (;;) {
             polled.assign(1, pollfd{fd, POLLIN, 0});
             for (const TIdle& c : idle) polled.push_back(pollfd{c.Handle, POLLIN, 0});
             if (::poll(polled.data(), polled.size(), 1000) > 0) {
                 // Those that sent something (or hung up) go to a worker.
-                std::deque<TIdle> still;
+                still.clear();
                 for (size_t i = 0; i < idle.size(); ++i)
                     if (polled[i + 1].revents) StartClientHandler(item, idle[i].Handle);
                     else still.push_back(idle[i]);
                 idle.swap(still);
                 // Every connection waiting now, not one per wake-up (the listener does not block here).
                 if (polled[0].revents)
-                    for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                    for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
                         idle.push_back({client, std::chrono::steady_clock::now()});
                         if (static_cast<int>(idle.size()) > kHTTPMaxIdleConnections) {
                             ::close(idle.front().Handle);
@@ -454,6 +454,15 @@ void TcvHTTPServerClientHandler::Execute(TxomThreadDataObject* element) {
     int handle = static_cast<int>(IntProp(e, "Socket", -1));
     if (handle < 0) return;
     const auto stop = [this] { return HTTPServerTerminating() || !Thread() || Thread()->IsTerminated(); };
+    FServing = true;
+    FSettings.Of = nullptr;
+    struct TForget {
+        TcvHTTPServerClientHandler* Handler;
+        ~TForget() {
+            Handler->FServing = false;
+            Handler->FSettings.Of = nullptr;
+        }
+    } forget{this};
     for (;;) {
         ServeConnection(element, handle);
         // While connections keep coming this worker serves them; it ends after a short idle spell.
@@ -462,8 +471,22 @@ void TcvHTTPServerClientHandler::Execute(TxomThreadDataObject* element) {
     }
 }
 
+const TcvHTTPServerClientHandler::TSettings& TcvHTTPServerClientHandler::SettingsOf(TcvElement* e) {
+    if (FSettings.Of == e) return FSettings;
+    FSettings.Of = e;
+    FSettings.Logging = static_cast<TcvHTTPServerLoggingLevel>(IntProp(e, "Logging", 1));
+    FSettings.RequestHandlerClass = GetClass(TextProp(e, "ClientRequestHandlerClass"));
+    FSettings.UseSessions = IntProp(e, "UseSessions", 0) != 0;
+    FSettings.AppID = TextProp(e, "AppID");
+    FSettings.Agent = TextProp(e, "Agent");
+    FSettings.SessionTimeout = IntProp(e, "SessionTimeout", 1200000);
+    FSettings.AnswerTimeout = IntProp(e, "AnswerTimeout", kHTTPAnswerTimeoutMs);
+    FSettings.MinAnswerRate = std::max<int64_t>(1, IntProp(e, "MinAnswerRate", kHTTPMinAnswerRate));
+    return FSettings;
+}
+
 void TcvHTTPServerClientHandler::ServeConnection(TxomThreadDataObject* element, int handle) {
-    LogLevel = static_cast<TcvHTTPServerLoggingLevel>(IntProp(element->DataElement(), "Logging", 1));
+    LogLevel = SettingsOf(element->DataElement()).Logging;
     TcvServerSocket socket(handle);
     try {
         // The TLS ports of the old set-up have no certificate layer here: they are served in the clear.
@@ -479,6 +502,8 @@ void TcvHTTPServerClientHandler::ServeConnection(TxomThreadDataObject* element, 
 
 void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, TcvServerSocket* socket) {
     TcvElement* e = item->DataElement();
+    if (!FServing) FSettings.Of = nullptr;
+    const TSettings& settings = SettingsOf(e);
     // The connection reaches a worker once its first bytes are there: from now on the whole request has
     // a fixed time, however slowly it trickles in.
     socket->SetDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(kHTTPRequestDeadlineMs));
@@ -504,7 +529,7 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
     if (uri.empty()) uri = "/";
 
     TObject* made = nullptr;
-    if (TClass cls = GetClass(TextProp(e, "ClientRequestHandlerClass")))
+    if (TClass cls = settings.RequestHandlerClass)
         made = CreateInstance(cls);
     std::unique_ptr<TcvHTTPServerClientBaseRequestHandler> handler(
         dynamic_cast<TcvHTTPServerClientBaseRequestHandler*>(made));
@@ -573,9 +598,9 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
         }
     }
 
-    if (IntProp(e, "UseSessions", 0) != 0 && FSessions) {
+    if (settings.UseSessions && FSessions) {
         TCacheLock lock(FSessions);
-        std::string app = TextProp(e, "AppID");
+        const std::string& app = settings.AppID;
         const std::string cookie = "cvHTTPServer_" + (app.empty() ? std::string("NOAPPID") : app) + "_SessionID";
         std::string id = handler->Cookies()->CookieValue(cookie);
         TCacheItem* session = id.empty() ? nullptr : FSessions->FindItem(id);
@@ -590,7 +615,7 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
             session = FSessions->AddItem(id);
             session->SetData(Create<TcvElement>(nullptr));
             session->SetOwnsData(true);
-            session->SetTTLms(static_cast<int>(IntProp(e, "SessionTimeout", 1200000)));
+            session->SetTTLms(static_cast<int>(settings.SessionTimeout));
             LogInfo(item, socket, "new client session started " + id + " with call: " + uri);
         }
         session->Touch();
@@ -604,8 +629,7 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
     answer->Add("Content-Length: 0");
     answer->Add("Connection: close");
     answer->Add("Date: " + HttpDateNow());
-    std::string agent = TextProp(e, "Agent");
-    answer->Add("Server: " + (agent.empty() ? std::string("cvHTTPServer") : agent));
+    answer->Add("Server: " + (settings.Agent.empty() ? std::string("cvHTTPServer") : settings.Agent));
 
     std::unique_ptr<TStream> body = std::make_unique<TMemoryStream>();
     int status = 200;
@@ -621,19 +645,16 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
             ReportError(item, 0, ex.what());
         }
     }
-    answer->ChangeValue("Content-Length", std::to_string(body ? body->Size() : 0));
+    // A file stream asks the system for its size each time.
+    const int64_t size = body ? body->Size() : 0;
+    answer->ChangeValue("Content-Length", std::to_string(size));
     handler->AddCookiesToHeader(answer);
     std::string head = StatusLine(status);
     for (int i = 0; i < answer->Count(); ++i) head += answer->Strings(i) + "\r\n";
     head += "\r\n";
-    const int64_t size = body ? body->Size() : 0;
-    const int64_t rate = std::max<int64_t>(1, IntProp(e, "MinAnswerRate", kHTTPMinAnswerRate));
-    const int64_t allowed = IntProp(e, "AnswerTimeout", kHTTPAnswerTimeoutMs) + size / rate * 1000;
+    const int64_t allowed = settings.AnswerTimeout + size / settings.MinAnswerRate * 1000;
     socket->SetSendDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(allowed));
-    if (socket->SendString(head, size > 0) && body) {
-        body->SetPosition(0);
-        socket->SendStream(body.get());
-    }
+    socket->SendAnswer(std::move(head), body.get(), size);
     CheckSocketError(item, socket);
 }
 

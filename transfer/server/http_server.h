@@ -150,9 +150,24 @@ public:
     virtual void HandleConnection(TxomThreadDataObject* item, TcvServerSocket* socket);
 
 private:
+    // The server's settings as the element holds them: a worker's element is a copy that no one changes
+    // after it was queued, so while Execute serves it they are read once rather than once per connection.
+    // The handler outlives its elements (the service keeps it for the next), so Execute forgets them at its
+    // end, and a call from elsewhere reads them anew.
+    struct TSettings {
+        const TcvElement* Of = nullptr;
+        TcvHTTPServerLoggingLevel Logging = hllErrors;
+        TClass RequestHandlerClass = nullptr;
+        bool UseSessions = false;
+        std::string AppID, Agent;
+        int64_t SessionTimeout = 0, AnswerTimeout = 0, MinAnswerRate = 0;
+    };
+    const TSettings& SettingsOf(TcvElement* element);
     // One accepted connection, start to close.
     void ServeConnection(TxomThreadDataObject* element, int handle);
     TCache* FSessions = nullptr;
+    TSettings FSettings;
+    bool FServing = false;
 };
 
 } // namespace zf

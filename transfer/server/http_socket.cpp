@@ -59,6 +59,10 @@ TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {
     setsockopt(FHandle, SOL_SOCKET, SO_LINGER, &off, sizeof off);
     int on = 1;
     setsockopt(FHandle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // Every read and write tries first and waits only when the socket is not ready: a request is mostly
+    // there when its connection reaches a worker, and sendfile has no flag of its own for not blocking.
+    const int flags = fcntl(FHandle, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(FHandle, F_SETFL, flags | O_NONBLOCK);
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
     auto describe = [](const sockaddr_storage& a, std::string* ip, int& port) {
@@ -93,10 +97,15 @@ bool TcvServerSocket::Fill(int timeoutMs) {
         FLastError = EBADF;
         return false;
     }
-    if (!Await(POLLIN, timeoutMs, FDeadline)) return false;
     ssize_t got;
-    do got = ::recv(FHandle, FBuffer, sizeof FBuffer, 0);
-    while (got < 0 && errno == EINTR);
+    for (;;) {
+        got = ::recv(FHandle, FBuffer, sizeof FBuffer, 0);
+        if (got >= 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) break;
+        // Nothing there yet: wait as long as the read and the deadline allow.
+        if (!Await(POLLIN, timeoutMs, FDeadline)) return false;
+    }
     if (got <= 0) {
         FLastError = got == 0 ? ECONNRESET : errno;
         return false;
@@ -196,26 +205,31 @@ bool TcvServerSocket::SendString(std::string_view text, bool more) {
     return true;
 }
 
+bool TcvServerSocket::SendAnswer(std::string head, TStream* body, int64_t bodySize) {
+    const int64_t left = body ? bodySize : 0;
+    if (left <= 0) return SendString(head);
+    body->SetPosition(0);
+    if (left > kHTTPJoinedBodyBytes) return SendString(head, true) && SendStream(body);
+    // A small body goes out with its header in one write: one packet and no sendfile.
+    size_t at = head.size();
+    head.resize(at + static_cast<size_t>(left));
+    for (int64_t got; at < head.size() && (got = body->Read(head.data() + at, static_cast<int64_t>(head.size() - at))) > 0;)
+        at += static_cast<size_t>(got);
+    head.resize(at); // a file that became shorter ends the answer there
+    return SendString(head);
+}
+
 bool TcvServerSocket::SendStream(TStream* stream) {
     // A file goes from the page cache to the socket without passing through the program, as much at a time
-    // as the socket takes without waiting (sendfile has no flag for that: the socket does not block meanwhile).
+    // as the socket takes without waiting (the socket never blocks).
     if (auto* file = dynamic_cast<THandleStream*>(stream); file && file->Handle() >= 0) {
         off_t offset = static_cast<off_t>(stream->Position());
         const off_t end = static_cast<off_t>(stream->Size());
-        const int flags = fcntl(FHandle, F_GETFL);
-        fcntl(FHandle, F_SETFL, flags | O_NONBLOCK);
-        struct TBlocking {
-            int Handle, Flags;
-            ~TBlocking() { fcntl(Handle, F_SETFL, Flags); }
-        } blocking{FHandle, flags};
+        // sendfile has no MSG_NOSIGNAL: a client that reset the connection would raise SIGPIPE.
+        TQuietPipe quiet;
         while (offset < end) {
             if (SendDeadlinePassed()) return false;
-            ssize_t n;
-            {
-                // sendfile has no MSG_NOSIGNAL: a client that reset the connection would raise SIGPIPE.
-                TQuietPipe quiet;
-                n = ::sendfile(FHandle, file->Handle(), &offset, static_cast<size_t>(end - offset));
-            }
+            const ssize_t n = ::sendfile(FHandle, file->Handle(), &offset, static_cast<size_t>(end - offset));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                 if (!WaitWritable()) return false;

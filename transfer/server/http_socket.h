@@ -14,6 +14,8 @@
 namespace zf {
 
 constexpr int kHTTPSendTimeoutMs = 30000;
+// Bodies up to this size go out in the same write as their header.
+constexpr int64_t kHTTPJoinedBodyBytes = 16384;
 
 class TcvServerSocket {
 public:
@@ -35,6 +37,8 @@ public:
     bool SendString(std::string_view text, bool more = false);
     // The stream from its position to its end.
     bool SendStream(TStream* stream);
+    // An answer: its header, then the whole body (none: nullptr) of that size.
+    bool SendAnswer(std::string head, TStream* body, int64_t bodySize);
     void Close();
 
     int Handle() const { return FHandle; }

@@ -25,6 +25,7 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "transfer/server/http_document.h"
+#include "transfer/server/http_socket.h"
 
 namespace zf {
 namespace {
@@ -216,6 +217,51 @@ TEST_F(HttpServer, ServesFilesAndNeverLeavesTheRoot) {
         EXPECT_EQ(answer.find("outside"), std::string::npos) << path;
         EXPECT_EQ(answer.find("root:"), std::string::npos) << path;
     }
+}
+
+// Small bodies go out in one write with their header, larger ones after it: every size around that limit
+// comes whole, with its length, and an empty file gives an empty body.
+TEST_F(HttpServer, FilesOfEverySizeAroundTheJoinedWriteComeWhole) {
+    ASSERT_TRUE(Start(Server.get()));
+    for (const int64_t size : {int64_t{0}, int64_t{1}, kHTTPJoinedBodyBytes - 1, kHTTPJoinedBodyBytes,
+                               kHTTPJoinedBodyBytes + 1, 3 * kHTTPJoinedBodyBytes + 7}) {
+        std::string bytes(static_cast<size_t>(size), '\0');
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + i / 251);
+        const std::string name = "/sized" + std::to_string(size) + ".bin";
+        testkit::WriteFileBytes(Root + name, bytes);
+        const int port = Server->Port;
+        const std::string answer =
+            Pumped([&] { return Exchange(port, "GET " + name + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"); });
+        EXPECT_EQ(Status(answer), 200) << size;
+        EXPECT_NE(answer.find("\r\nContent-Length: " + std::to_string(size) + "\r\n"), std::string::npos) << size;
+        EXPECT_TRUE(Body(answer) == bytes) << size;
+    }
+}
+
+// Two servers with their own agent and request handler, asked in turn: each answer comes from its own
+// server's settings, though the workers of both run the same handler class one after the other.
+TEST_F(HttpServer, EachConnectionIsServedWithItsOwnServersSettings) {
+    Server->Agent = "first agent";
+    TcvHTTPBaseServer other;
+    other.Port = testing::FreePort();
+    other.Agent = "second agent";
+    other.ClientRequestHandlerClass = TCountingHandler::StaticClass();
+    ASSERT_TRUE(Start(Server.get()));
+    ASSERT_TRUE(Start(&other));
+    for (int i = 0; i < 4; ++i) {
+        const std::string first = Get("/a.htm");
+        EXPECT_NE(first.find("\r\nServer: first agent\r\n"), std::string::npos) << i << first;
+        EXPECT_EQ(Body(first), "<p>a</p>") << i;
+        const int port = other.Port;
+        const std::string second = Pumped([&] { return Exchange(port, "GET /a.htm HTTP/1.0\r\n\r\n"); });
+        EXPECT_NE(second.find("\r\nServer: second agent\r\n"), std::string::npos) << i << second;
+        EXPECT_EQ(Body(second), " fields=0 posted=-1") << i;
+        // Every other round the workers end, so the next connections start on new elements.
+        if (i % 2 == 1)
+            ASSERT_TRUE(threadtest::WaitUntil([] { return HTTPClientService()->LiveThreadCount() == 0; },
+                                              [] { CheckSynchronize(5); }));
+    }
+    Stop(&other);
 }
 
 std::atomic<int> gPipeSignals{0};

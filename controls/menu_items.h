@@ -8,12 +8,12 @@
 
 #include "framework/xom_class.h"
 #include "framework/xom_object.h"
+#include "rtl/component.h"
 #include "rtl/object_link.h"
 
 namespace zf {
 
 class TBasicAction;
-class TComponent;
 class TvxMacMenuItems;
 class TvxMacStringListBoxItem;
 
@@ -48,8 +48,8 @@ public:
     void SetOnDelete(TNotifyEvent Value) { FOnDelete = std::move(Value); }
     TvxMacStringListBoxItem* PopupItem() const { return FPopupItem; }
     void SetPopupItem(TvxMacStringListBoxItem* Value) { FPopupItem = Value; }
-    // A platform menu shown as the row's context menu; not owned.
-    TComponent* PopupMenu() const { return FPopupMenu; }
+    // A platform menu shown as the row's context menu; not owned, watched: nil once whoever gave it frees it.
+    TComponent* PopupMenu() const { return FPopupMenu.Get(); }
     void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
     TvxMacMenuItems* SubItems() const { return FSubItems; }
     void SetSubItems(TvxMacMenuItems* Value);
@@ -74,7 +74,7 @@ private:
     TNotifyEvent FOnClick;
     TNotifyEvent FOnDelete;
     TvxMacStringListBoxItem* FPopupItem = nullptr;
-    TComponent* FPopupMenu = nullptr;
+    TObjectLink<TComponent> FPopupMenu;
     TvxMacMenuItems* FSubItems = nullptr; // owned
     int64_t FTag = 0;
     TObjectLink<TObject> FTagObject;

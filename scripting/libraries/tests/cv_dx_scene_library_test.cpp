@@ -78,7 +78,7 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     lib->ForEachBinding([&](const script::TBinding& b) { ++scope[b.Kind]; });
     EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35 + 52 + 26 + 31);
     EXPECT_EQ(methods, 248 + 129 + 246 + 98 + 112);
-    EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 46 + 3);
+    EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 46 + 3 + 2); // + the PopupMenu of a token and of a menu entry
     EXPECT_EQ(marks, 11);
     // The unit's 23 event types.
     EXPECT_EQ(lib->EventTypes().size(), 23u);

@@ -13,6 +13,7 @@
 
 #include "catalog/views/catalog_item_list.h"
 #include "catalog/views/catalog_item_marks.h"
+#include "imaging/geometry/geometry_transforms.h"
 #include "imaging/geometry/resamplers.h"
 #include "imaging/geometry/transformations.h"
 #include "layers/layer_lists.h"
@@ -286,6 +287,34 @@ TEST_F(StoredReferences, AProgramsResamplerForgetsTheScriptsBitmap) {
     const TvxColor before = target->Pixels(3, 3);
     rasterizer->Rasterize(target.get(), TvxRect{0, 0, 8, 8});
     EXPECT_EQ(target->Pixels(3, 3), before);
+}
+
+// A drawing transform keeps the picture it is given without owning it: given by a script and freed by it or
+// its run's end, it reads nil, and the program's transform draws no freed pixels.
+TEST_F(StoredReferences, ADrawingTransformForgetsTheScriptsPicture) {
+    const char* uses = "uses Classes, cvdxGraphics;\n";
+    {
+        SCOPED_TRACE("a drawing transform's picture");
+        Owned<TvxBitmap> picture = MakeOwned<TvxBitmap>(8, 8);
+        picture->Clear(0xFF102030);
+        Owned<TvxDrawBitmapTransform> transform = MakeOwned<TvxDrawBitmapTransform>();
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        See(*s, "T", transform.get());
+        See(*s, "Picture", picture.get());
+        EXPECT_EQ(RunScriptLines(*s, std::string(uses) + R"(var B: TvxBitmap32;
+begin
+  B := TvxBitmap32.Create; B.Assign(Picture); T.GraphicBmp := B; B.Free;
+  WriteLn(T.GraphicBmp = nil);
+  B := TvxBitmap32.Create; B.Assign(Picture); T.GraphicBmp := B;
+end.)"),
+                  std::vector<std::string>{"TRUE"});
+        s.reset();
+        EXPECT_EQ(transform->GraphicBmp(), nullptr);
+        Owned<TvxBitmap> target = MakeOwned<TvxBitmap>(8, 8);
+        target->Clear(0xFF00FF00);
+        transform->Apply(target.get());
+        EXPECT_EQ(target->Pixels(3, 3), TvxColor(0xFF00FF00));
+    }
 }
 
 // The program's plain lists keep what they are given without owning it: a schema model's macro items, a

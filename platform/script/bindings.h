@@ -20,6 +20,7 @@
 
 namespace zf {
 
+class TList;
 class TatClass;
 class TatPascalScripter;
 
@@ -282,6 +283,8 @@ void GiveScriptObjectToProgram(TObject* obj);
 // the end of its run, `drop` takes it out of the place first, if the place still lives. Anything else (an
 // object the program holds, a place the script made, no run) is left as it is.
 void WatchScriptObjectIn(TObject* place, TObject* obj, void (*drop)(TObject* place, TObject* obj));
+// The same for a plain list: the object leaves the list (every entry of it) when it goes.
+void WatchScriptObjectInList(TList* list, TObject* obj);
 // Refuses putting an object the program holds into a container the running script made (a parent, a page
 // control), a script error naming both: the container goes when the script frees it or ends, and would take
 // the program's object with it. Anything else passes.

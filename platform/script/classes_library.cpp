@@ -287,15 +287,6 @@ void BindStringList(TatClass* sl) {
                      });
 }
 
-// A plain list lets go of an object that goes: it leaves the list, as a catalog item list drops a freed item.
-// The program's code that fills such lists reads each item as the class it put there, and none of it expects
-// a nil it did not put there itself; a shorter list is what it sees after any Remove.
-void DropFromList(TObject* place, TObject* obj) {
-    auto* list = static_cast<TList*>(place);
-    while (list->Remove(obj) >= 0) {
-    }
-}
-
 // A script stores an object in a list: a list that checks its items (it keeps only what it can watch) may
 // refuse it; once `store` put it there (a bad index stores nothing), a list that frees its items (an owning
 // TObjectList) takes it from the script, and any other list lets go of it when it goes.
@@ -307,7 +298,7 @@ void PutInto(TList* list, TObject* item, F&& store) {
     if (auto* owning = ClassCast<TObjectList>(list); owning && owning->OwnsObjects())
         GiveScriptObjectToProgram(item);
     else if (!check)
-        WatchScriptObjectIn(list, item, DropFromList);
+        WatchScriptObjectInList(list, item);
 }
 
 // A list of objects: scripts put objects in and read objects back (nil allowed), by checked handles.
@@ -347,6 +338,17 @@ void BindList(TatClass* list) {
 }
 
 } // namespace
+
+// A plain list lets go of an object that goes: it leaves the list, as a catalog item list drops a freed item.
+// The program's code that fills such lists reads each item as the class it put there, and none of it expects
+// a nil it did not put there itself; a shorter list is what it sees after any Remove.
+void WatchScriptObjectInList(TList* list, TObject* obj) {
+    WatchScriptObjectIn(list, obj, [](TObject* place, TObject* gone) {
+        auto* from = static_cast<TList*>(place);
+        while (from->Remove(gone) >= 0) {
+        }
+    });
+}
 
 void InitClassesLibrary(TatLibrary& lib) {
     // The component base's constructor makes the class the script named (a descendant no library gives a

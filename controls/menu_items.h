@@ -46,8 +46,9 @@ public:
     void SetOnClick(TNotifyEvent Value);
     const TNotifyEvent& OnDelete() const { return FOnDelete; }
     void SetOnDelete(TNotifyEvent Value) { FOnDelete = std::move(Value); }
-    TvxMacStringListBoxItem* PopupItem() const { return FPopupItem; }
-    void SetPopupItem(TvxMacStringListBoxItem* Value) { FPopupItem = Value; }
+    // The row showing the entry, watched: nil once the row goes.
+    TvxMacStringListBoxItem* PopupItem() const;
+    void SetPopupItem(TvxMacStringListBoxItem* Value);
     // A platform menu shown as the row's context menu; not owned, watched: nil once whoever gave it frees it.
     TComponent* PopupMenu() const { return FPopupMenu.Get(); }
     void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
@@ -73,7 +74,7 @@ private:
     bool FIsSubMenu = false;
     TNotifyEvent FOnClick;
     TNotifyEvent FOnDelete;
-    TvxMacStringListBoxItem* FPopupItem = nullptr;
+    TObjectLink<TvxMacStringListBoxItem> FPopupItem;
     TObjectLink<TComponent> FPopupMenu;
     TvxMacMenuItems* FSubItems = nullptr; // owned
     int64_t FTag = 0;

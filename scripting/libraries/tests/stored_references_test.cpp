@@ -13,6 +13,8 @@
 
 #include "catalog/views/catalog_item_list.h"
 #include "catalog/views/catalog_item_marks.h"
+#include "controls/mac_string_list_box.h"
+#include "controls/menu_items.h"
 #include "imaging/geometry/geometry_transforms.h"
 #include "imaging/geometry/resamplers.h"
 #include "imaging/geometry/transformations.h"
@@ -315,6 +317,29 @@ end.)"),
         transform->Apply(target.get());
         EXPECT_EQ(target->Pixels(3, 3), TvxColor(0xFF00FF00));
     }
+}
+
+// A menu entry mirrors its changes into the row a script says shows it: freed, the entry reads nil and the
+// program's changes to the entry reach no freed row.
+TEST_F(StoredReferences, AMenuEntryForgetsTheRowThatShowedIt) {
+    Owned<TvxMacMenuItems> entries = MakeOwned<TvxMacMenuItems>();
+    TvxMacMenuItem* entry = entries->AddItem("x", nullptr);
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    See(*s, "Entry", entry);
+    EXPECT_EQ(RunScriptLines(*s, R"(uses cvDXscene; var R: TvxMacStringListBoxItem;
+begin
+  R := TvxMacStringListBoxItem.Create(nil); Entry.PopupItem := R; Entry.Caption := 'shown'; WriteLn(R.Text);
+  R.Free; WriteLn(Entry.PopupItem = nil);
+  Entry.PopupItem := TvxMacStringListBoxItem.Create(nil);
+end.)"),
+              (std::vector<std::string>{"shown", "TRUE"}));
+    s.reset();
+    EXPECT_EQ(entry->PopupItem(), nullptr);
+    entry->SetCaption("y");
+    entry->SetChecked(true);
+    entry->SetEnabled(false);
+    entry->SetCheckboxColor("#FF00FF00");
+    EXPECT_EQ(entry->Caption(), "y");
 }
 
 // The program's plain lists keep what they are given without owning it: a schema model's macro items, a

@@ -20,6 +20,14 @@ ZF_PUBLISHED(TvxMacMenuItem) {
 
 ZF_IMPLEMENT_CLASS(TvxMacMenuItems)
 
+TvxMacStringListBoxItem* TvxMacMenuItem::PopupItem() const {
+    return FPopupItem.Get();
+}
+
+void TvxMacMenuItem::SetPopupItem(TvxMacStringListBoxItem* Value) {
+    FPopupItem = Value;
+}
+
 // --- an entry ------------------------------------------------------------------------------------------
 
 TvxMacMenuItem::TvxMacMenuItem(TCollection* Collection) : TXOMObject(Collection) {}
@@ -35,9 +43,9 @@ void TvxMacMenuItem::AfterConstruction() {
 
 void TvxMacMenuItem::BeforeDestruction() {
     // A row still showing the entry must not run its handler any more.
-    if (FPopupItem) {
-        FPopupItem->SetOnClick(nullptr);
-        FPopupItem->SetTagObject(nullptr);
+    if (TvxMacStringListBoxItem* row = FPopupItem.Get()) {
+        row->SetOnClick(nullptr);
+        row->SetTagObject(nullptr);
         FPopupItem = nullptr;
     }
     TXOMObject::BeforeDestruction();
@@ -76,38 +84,39 @@ void TvxMacMenuItem::SetSubItems(TvxMacMenuItems* Value) {
 void TvxMacMenuItem::SetCaption(const std::string& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
-    if (FPopupItem) FPopupItem->SetText(Value);
+    if (TvxMacStringListBoxItem* row = FPopupItem.Get()) row->SetText(Value);
 }
 
 void TvxMacMenuItem::SetChecked(bool Value) {
     if (FChecked == Value) return;
     FChecked = Value;
-    if (FPopupItem) FPopupItem->SetIsChecked(Value);
+    if (TvxMacStringListBoxItem* row = FPopupItem.Get()) row->SetIsChecked(Value);
 }
 
 void TvxMacMenuItem::SetEnabled(bool Value) {
     if (FEnabled == Value) return;
     FEnabled = Value;
-    if (FPopupItem) FPopupItem->SetEnabled(Value);
+    if (TvxMacStringListBoxItem* row = FPopupItem.Get()) row->SetEnabled(Value);
 }
 
 void TvxMacMenuItem::SetVisible(bool Value) {
     if (FVisible == Value) return;
     FVisible = Value;
-    if (FPopupItem) FPopupItem->SetVisible(Value);
+    if (TvxMacStringListBoxItem* row = FPopupItem.Get()) row->SetVisible(Value);
 }
 
 void TvxMacMenuItem::SetCheckboxColor(const std::string& Value) {
     if (FCheckboxColor == Value) return;
     FCheckboxColor = Value;
-    if (!FPopupItem) return;
-    TvxCheckBox* check = FPopupItem->CheckBox();
-    if (check && check->FindResource("checkmark")) FPopupItem->SetCheckboxColor(Value);
+    TvxMacStringListBoxItem* row = FPopupItem.Get();
+    if (!row) return;
+    TvxCheckBox* check = row->CheckBox();
+    if (check && check->FindResource("checkmark")) row->SetCheckboxColor(Value);
 }
 
 void TvxMacMenuItem::SetOnClick(TNotifyEvent Value) {
     FOnClick = std::move(Value);
-    if (FPopupItem) FPopupItem->SetOnClick(FOnClick);
+    if (TvxMacStringListBoxItem* row = FPopupItem.Get()) row->SetOnClick(FOnClick);
 }
 
 // --- the list ------------------------------------------------------------------------------------------

@@ -8,12 +8,12 @@
 
 #include "framework/xom_class.h"
 #include "framework/xom_object.h"
+#include "rtl/component.h"
 #include "rtl/object_link.h"
 
 namespace zf {
 
 class TBasicAction;
-class TComponent;
 class TvxMacMenuItems;
 class TvxMacStringListBoxItem;
 
@@ -46,10 +46,11 @@ public:
     void SetOnClick(TNotifyEvent Value);
     const TNotifyEvent& OnDelete() const { return FOnDelete; }
     void SetOnDelete(TNotifyEvent Value) { FOnDelete = std::move(Value); }
-    TvxMacStringListBoxItem* PopupItem() const { return FPopupItem; }
-    void SetPopupItem(TvxMacStringListBoxItem* Value) { FPopupItem = Value; }
-    // A platform menu shown as the row's context menu; not owned.
-    TComponent* PopupMenu() const { return FPopupMenu; }
+    // The row showing the entry, watched: nil once the row goes.
+    TvxMacStringListBoxItem* PopupItem() const;
+    void SetPopupItem(TvxMacStringListBoxItem* Value);
+    // A platform menu shown as the row's context menu; not owned, watched: nil once whoever gave it frees it.
+    TComponent* PopupMenu() const { return FPopupMenu.Get(); }
     void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
     TvxMacMenuItems* SubItems() const { return FSubItems; }
     void SetSubItems(TvxMacMenuItems* Value);
@@ -73,8 +74,8 @@ private:
     bool FIsSubMenu = false;
     TNotifyEvent FOnClick;
     TNotifyEvent FOnDelete;
-    TvxMacStringListBoxItem* FPopupItem = nullptr;
-    TComponent* FPopupMenu = nullptr;
+    TObjectLink<TvxMacStringListBoxItem> FPopupItem;
+    TObjectLink<TComponent> FPopupMenu;
     TvxMacMenuItems* FSubItems = nullptr; // owned
     int64_t FTag = 0;
     TObjectLink<TObject> FTagObject;

@@ -1,6 +1,7 @@
 #include "controls/token_data.h"
 
 #include "framework/translation.h"
+#include "platform/lcl/menus.h"
 #include "rtl/exceptions.h"
 #include "vector/core/brush.h"
 #include "vector/core/font.h"
@@ -37,6 +38,14 @@ ZF_PUBLISHED(TcvArrayObject) {
     c.Property("HoverStrokeStateOn", &C::HoverStrokeStateOn, &C::SetHoverStrokeStateOn);
 }
 ZF_IMPLEMENT_CLASS(TcvArrayClass)
+
+TPopupMenu* TcvArrayObject::PopupMenu() const {
+    return FPopupMenu.Get();
+}
+
+void TcvArrayObject::SetPopupMenu(TPopupMenu* Value) {
+    FPopupMenu = Value;
+}
 
 namespace {
 

@@ -40,8 +40,9 @@ public:
     void SetHintText(const std::string& Value) { FHintText = Value; }
     const std::string& PathData() const { return FPathData; }
     void SetPathData(const std::string& Value) { FPathData = Value; }
-    TPopupMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+    // Watched: nil once whoever gave it frees it.
+    TPopupMenu* PopupMenu() const;
+    void SetPopupMenu(TPopupMenu* Value);
     bool AllowDelete() const { return FAllowDelete; }
     void SetAllowDelete(bool Value) { FAllowDelete = Value; }
 
@@ -94,7 +95,7 @@ private:
     TcvArrayObjectItemState FItemState = aisOff;
     std::string FHintText;
     std::string FPathData;
-    TPopupMenu* FPopupMenu = nullptr;
+    TObjectLink<TPopupMenu> FPopupMenu;
     bool FAllowDelete = true;
     TvxBrush* FBrush[2][2] = {};
     TvxBrush* FFontBrush[2][2] = {};

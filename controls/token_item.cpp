@@ -358,10 +358,10 @@ void TvxArrayEditorItem::DropDownButtonClick(TObject*) {
     if (!FEditor) return;
     FocusEditor();
     FEditor->SetActiveItem(this);
-    if (FData.Get() && FData.Get()->PopupMenu()) {
-        FData.Get()->PopupMenu()->SetPopupComponent(this);
+    if (TPopupMenu* menu = FData.Get() ? FData.Get()->PopupMenu() : nullptr) {
+        menu->SetPopupComponent(this);
         const lcl::TPoint p = GetCursorPos();
-        FData.Get()->PopupMenu()->Popup(p.X, p.Y);
+        menu->Popup(p.X, p.Y);
     } else {
         FEditor->DoItemDropDown(this);
     }

@@ -176,6 +176,21 @@ TEST_F(TokenTest, RemoveItemLeavesNoDanglingReferences) {
     EXPECT_EQ(editor->Items()->Count(), 1);
 }
 
+// The delete button's click frees its token, and the button with it: the click ends there.
+TEST_F(TokenTest, ClickingTheDeleteButtonDeletesTheToken) {
+    Fill({"A", "B"});
+    // The button shows while the pointer is over its token.
+    scene.MouseMoveTo(Centre(Token(0)).X, Centre(Token(0)).Y);
+    TvxMacPath* button = Token(0)->DeleteButton();
+    ASSERT_TRUE(button->Visible());
+    const TvxPoint p = Centre(button);
+    ASSERT_EQ(scene.ObjectAt(p), button);
+    Click(button);
+    ASSERT_EQ(editor->Edits()->Count(), 1);
+    EXPECT_EQ(Token(0)->Text(), "B");
+    EXPECT_EQ(editor->Items()->Count(), 1);
+}
+
 TEST_F(TokenTest, ClicksSelectAndCtrlClickTogglesOne) {
     Fill({"1", "2", "3"});
     editor->SetClickShift({ssLeft});

@@ -173,9 +173,17 @@ void TvxBaseBrushTransform::BeforeDestruction() {
     TvxTransform::BeforeDestruction();
 }
 
+TcvPath* TvxBaseBrushTransform::Path() const {
+    return FPath.Get();
+}
+
+void TvxBaseBrushTransform::SetPath(TcvPath* value) {
+    FPath = value;
+}
+
 void TvxBaseBrushTransform::Apply(TvxBitmap* Bitmap) {
     TvxTransform::Apply(Bitmap);
-    if (Bitmap && FPath) ApplyPath(Bitmap);
+    if (Bitmap && FPath.Get()) ApplyPath(Bitmap);
 }
 
 void TvxBaseBrushTransform::SetBrushSize(int Width, int Height) {
@@ -228,7 +236,9 @@ void TvxBaseBrushTransform::BuildBrush() {
 }
 
 void TvxBaseBrushTransform::ApplyPath(TvxBitmap* Bitmap) {
-    for (int i = 0; i < FPath->Count(); ++i) ApplySegment(FPath->Items(i), Bitmap);
+    TcvPath* path = FPath.Get();
+    if (!path) return;
+    for (int i = 0; i < path->Count(); ++i) ApplySegment(path->Items(i), Bitmap);
 }
 
 void TvxBaseBrushTransform::ApplySegment(TcvPathSegment* Segment, TvxBitmap* Bitmap) {

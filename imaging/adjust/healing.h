@@ -6,6 +6,7 @@
 #include <string>
 
 #include "imaging/adjust/transform.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -46,9 +47,9 @@ public:
     void BeforeDestruction() override;
     // The base step, then ApplyPath when Path is set.
     void Apply(TvxBitmap* Bitmap) override;
-    // Not owned.
-    TcvPath* Path() const { return FPath; }
-    void SetPath(TcvPath* value) { FPath = value; }
+    // Not owned; watched: nil once whoever gave it frees it.
+    TcvPath* Path() const;
+    void SetPath(TcvPath* value);
     // The brush: white where it acts fully, fading to transparent at its feathered round edge.
     TvxBitmap* Brush() const { return FBrush; }
 
@@ -60,7 +61,7 @@ public:
     virtual void ApplySegment(TcvPathSegment* Segment, TvxBitmap* Bitmap);
 
 protected:
-    TcvPath* FPath = nullptr;
+    TObjectLink<TcvPath> FPath;
     TvxBitmap* FBrush = nullptr; // owned
     int FFeather = 50;
 };

@@ -136,14 +136,15 @@ void TvxDrawBitmapTransform::AfterConstruction() {
 
 void TvxDrawBitmapTransform::Apply(TvxBitmap* Bitmap) {
     TvxTransform::Apply(Bitmap);
-    if (!FGraphicBmp || !Bitmap) return;
+    if (!FGraphicBmp.Get() || !Bitmap) return;
     TvxRect r = vxRectSame(FArea, TvxRect{-1, -1, -1, -1}) ? Bitmap->BoundsRect() : FArea;
     DrawGraphic(Bitmap, r);
     FinalProgress();
 }
 
 void TvxDrawBitmapTransform::DrawGraphic(TvxBitmap* Dest, const TvxRect& R) {
-    TvxBitmap* g = FGraphicBmp;
+    TvxBitmap* g = FGraphicBmp.Get();
+    if (!g) return;
     const float gw = float(g->Width()), gh = float(g->Height());
     const float w = R.Right - R.Left, h = R.Bottom - R.Top;
     if (FOpacity != 255) {

@@ -3,6 +3,7 @@
 // drawing.
 
 #include "imaging/adjust/transform.h"
+#include "rtl/object_link.h"
 #include "vector/core/bitmap.h"
 
 namespace zf {
@@ -74,7 +75,8 @@ public:
     void AfterConstruction() override;
     void Apply(TvxBitmap* Bitmap) override;
     virtual void DrawGraphic(TvxBitmap* Dest, const TvxRect& R);
-    TvxBitmap* GraphicBmp() const { return FGraphicBmp; }
+    // Watched: nil once whoever gave it frees it.
+    TvxBitmap* GraphicBmp() const { return FGraphicBmp.Get(); }
     void SetGraphicBmp(TvxBitmap* value) { FGraphicBmp = value; }
     TvxBlendMode BlendMode() const { return FBlendMode; }
     void SetBlendMode(TvxBlendMode value) { FBlendMode = value; }
@@ -86,7 +88,7 @@ public:
     ZF_AREA_PROPERTIES(FArea)
 
 private:
-    TvxBitmap* FGraphicBmp = nullptr; // not owned
+    TObjectLink<TvxBitmap> FGraphicBmp; // not owned
     TvxBlendMode FBlendMode = vxBlendNormal;
     uint8_t FOpacity = 255;
     TvxDrawStyle FDrawStyle = dsCenter;

@@ -20,6 +20,7 @@
 
 namespace zf {
 
+class TList;
 class TatClass;
 class TatPascalScripter;
 
@@ -277,6 +278,13 @@ void FreeScriptMade(TObject* obj);
 // An object of the running script now belongs to a place of the program that frees it (a list that owns
 // its items): the script's end leaves it, and the script's Free of it is refused.
 void GiveScriptObjectToProgram(TObject* obj);
+// A place of the program that keeps what it is given without owning it (a plain list the running script did
+// not make) now refers to an object the running script made: when the object goes, by the script's Free or by
+// the end of its run, `drop` takes it out of the place first, if the place still lives. Anything else (an
+// object the program holds, a place the script made, no run) is left as it is.
+void WatchScriptObjectIn(TObject* place, TObject* obj, void (*drop)(TObject* place, TObject* obj));
+// The same for a plain list: the object leaves the list (every entry of it) when it goes.
+void WatchScriptObjectInList(TList* list, TObject* obj);
 // Refuses putting an object the program holds into a container the running script made (a parent, a page
 // control), a script error naming both: the container goes when the script frees it or ends, and would take
 // the program's object with it. Anything else passes.

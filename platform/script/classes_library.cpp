@@ -132,13 +132,37 @@ void SetValue(TStrings& list, const std::string& name, const std::string& value)
         list.SetStrings(index, item);
 }
 
+// A string list lets go of an object that goes: its texts stay, each with nil in the object's place (an
+// object beside a text is optional in every string list).
+void DropFromStrings(TObject* place, TObject* obj) {
+    auto& list = ListOf(place);
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Objects(i) == obj) list.SetObjects(i, nullptr);
+}
+
+// A script stores an object beside a text: once `store` put it there, a string list that frees its objects
+// takes it from the script, and any other lets go of it when it goes.
+template <class F>
+void PutBeside(TStrings& list, TObject* obj, F&& store) {
+    store(obj);
+    if (auto* owning = ClassCast<TStringList>(&list); owning && owning->OwnsObjects()) {
+        // A sorted list that ignores a duplicate text kept its own object, not this one.
+        if (obj && list.IndexOfObject(obj) >= 0) GiveScriptObjectToProgram(obj);
+    } else {
+        WatchScriptObjectIn(&list, obj, DropFromStrings);
+    }
+}
+
 void BindStrings(TatClass* strings) {
     strings->BindMethod("Add", 1, true, [](VM& vm) { vm.SetResult(ListOf(vm).Add(Str(vm, 0))); });
     strings->BindMethod("AddObject", 2, true, [](VM& vm) {
-        vm.SetResult(ListOf(vm).AddObject(Str(vm, 0), ObjectArg(vm.ArgValue(1))));
+        TStrings& list = ListOf(vm);
+        PutBeside(list, ObjectArg(vm.ArgValue(1)), [&](TObject* obj) { vm.SetResult(list.AddObject(Str(vm, 0), obj)); });
     });
     strings->BindMethod("AddPair", 3, true, [](VM& vm) {
-        vm.SetResult(VarFromObject(ListOf(vm).AddPair(Str(vm, 0), Str(vm, 1), Has(vm, 2) ? ObjectArg(vm.ArgValue(2)) : nullptr)));
+        TStrings& list = ListOf(vm);
+        PutBeside(list, Has(vm, 2) ? ObjectArg(vm.ArgValue(2)) : nullptr,
+                  [&](TObject* obj) { vm.SetResult(VarFromObject(list.AddPair(Str(vm, 0), Str(vm, 1), obj))); });
     }).MinArgCount = 2;
     strings->BindMethod("AddStrings", 2, false, [](VM& vm) {
         ListOf(vm).AddStrings(ListArg(vm, 0), Has(vm, 1) && vm.ArgValue(1).AsBoolean());
@@ -149,7 +173,8 @@ void BindStrings(TatClass* strings) {
     strings->BindMethod("Append", 1, false, [](VM& vm) { ListOf(vm).Append(Str(vm, 0)); });
     strings->BindMethod("Insert", 2, false, [](VM& vm) { ListOf(vm).Insert(IndexArg(vm, 0), Str(vm, 1)); });
     strings->BindMethod("InsertObject", 3, false, [](VM& vm) {
-        ListOf(vm).InsertObject(IndexArg(vm, 0), Str(vm, 1), ObjectArg(vm.ArgValue(2)));
+        TStrings& list = ListOf(vm);
+        PutBeside(list, ObjectArg(vm.ArgValue(2)), [&](TObject* obj) { list.InsertObject(IndexArg(vm, 0), Str(vm, 1), obj); });
     });
     strings->BindMethod("Delete", 1, false, [](VM& vm) { ListOf(vm).Delete(IndexArg(vm, 0)); });
     strings->BindMethod("Clear", 0, false, [](VM& vm) { ListOf(vm).Clear(); });
@@ -219,7 +244,9 @@ void BindStrings(TatClass* strings) {
                                  [](TObject* o, const Variant* ix, const Variant& v) { ListOf(o).SetStrings(Index(ix[0]), VarToStr(v)); },
                                  true);
     strings->BindIndexedProperty("Objects", 1, [](TObject* o, const Variant* ix) { return ObjectValue(ListOf(o).Objects(Index(ix[0]))); },
-                                 [](TObject* o, const Variant* ix, const Variant& v) { ListOf(o).SetObjects(Index(ix[0]), ObjectArg(v)); });
+                                 [](TObject* o, const Variant* ix, const Variant& v) {
+                                     PutBeside(ListOf(o), ObjectArg(v), [&](TObject* obj) { ListOf(o).SetObjects(Index(ix[0]), obj); });
+                                 });
     strings->BindIndexedProperty("Names", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Names(Index(ix[0]))); }, nullptr);
     strings->BindIndexedProperty("Values", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Values(VarToStr(ix[0]))); },
                                  [](TObject* o, const Variant* ix, const Variant& v) { SetValue(ListOf(o), VarToStr(ix[0]), VarToStr(v)); });
@@ -260,12 +287,18 @@ void BindStringList(TatClass* sl) {
                      });
 }
 
-// What a script stores in a list, once the list took it: a list that checks its items (it keeps only what it
-// can watch) may refuse it, and a list that frees its items (an owning TObjectList) takes it from the script.
-TObject* PutInto(TList* list, TObject* item) {
-    if (auto* check = dynamic_cast<const IListItemCheck*>(list); check && item) check->CheckNewItem(item);
-    if (auto* owning = ClassCast<TObjectList>(list); owning && owning->OwnsObjects()) GiveScriptObjectToProgram(item);
-    return item;
+// A script stores an object in a list: a list that checks its items (it keeps only what it can watch) may
+// refuse it; once `store` put it there (a bad index stores nothing), a list that frees its items (an owning
+// TObjectList) takes it from the script, and any other list lets go of it when it goes.
+template <class F>
+void PutInto(TList* list, TObject* item, F&& store) {
+    auto* check = dynamic_cast<const IListItemCheck*>(list);
+    if (check && item) check->CheckNewItem(item);
+    store(item);
+    if (auto* owning = ClassCast<TObjectList>(list); owning && owning->OwnsObjects())
+        GiveScriptObjectToProgram(item);
+    else if (!check)
+        WatchScriptObjectInList(list, item);
 }
 
 // A list of objects: scripts put objects in and read objects back (nil allowed), by checked handles.
@@ -276,12 +309,12 @@ void BindList(TatClass* list) {
     list->BindProperty("Count", [self](TObject* o) { return Variant(self(o)->Count()); }, nullptr);
     list->BindMethod("Add", 1, true, [self, objectArg](VM& vm) {
         TList* to = self(vm.MachineInstance());
-        vm.SetResult(to->Add(PutInto(to, objectArg(vm, 0))));
+        PutInto(to, objectArg(vm, 0), [&](TObject* item) { vm.SetResult(to->Add(item)); });
     });
     list->BindMethod("Insert", 2, false, [self, objectArg](VM& vm) {
         TList* to = self(vm.MachineInstance());
         const int at = IndexArg(vm, 0);
-        to->Insert(at, PutInto(to, objectArg(vm, 1)));
+        PutInto(to, objectArg(vm, 1), [&](TObject* item) { to->Insert(at, item); });
     });
     list->BindMethod("Delete", 1, false, [self](VM& vm) { self(vm.MachineInstance())->Delete(IndexArg(vm, 0)); });
     list->BindMethod("Remove", 1, true, [self, objectArg](VM& vm) {
@@ -299,12 +332,23 @@ void BindList(TatClass* list) {
         [self](TObject* o, const Variant* ix) { return ObjectValue(static_cast<TObject*>(self(o)->Items(Index(ix[0])))); },
         [self](TObject* o, const Variant* ix, const Variant& v) {
             const int at = Index(ix[0]);
-            self(o)->SetItems(at, PutInto(self(o), ValueAsObject(v, TObject::StaticClass(), true)));
+            PutInto(self(o), ValueAsObject(v, TObject::StaticClass(), true), [&](TObject* item) { self(o)->SetItems(at, item); });
         },
         true);
 }
 
 } // namespace
+
+// A plain list lets go of an object that goes: it leaves the list, as a catalog item list drops a freed item.
+// The program's code that fills such lists reads each item as the class it put there, and none of it expects
+// a nil it did not put there itself; a shorter list is what it sees after any Remove.
+void WatchScriptObjectInList(TList* list, TObject* obj) {
+    WatchScriptObjectIn(list, obj, [](TObject* place, TObject* gone) {
+        auto* from = static_cast<TList*>(place);
+        while (from->Remove(gone) >= 0) {
+        }
+    });
+}
 
 void InitClassesLibrary(TatLibrary& lib) {
     // The component base's constructor makes the class the script named (a descendant no library gives a

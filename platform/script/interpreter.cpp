@@ -278,7 +278,7 @@ TInterpreter::~TInterpreter() {
             continue; // freed already
         }
         if (HandedToProgram(*obj)) continue;
-        obj->Free();
+        FreeMade(obj, false);
     }
 }
 
@@ -412,9 +412,10 @@ void TInterpreter::ReleaseUnreachedRecords(size_t firstNew, const std::vector<Va
         } catch (const EInvalidCast&) {
             continue; // freed already: forget it
         }
-        if (obj->InheritsFrom(TatRecordWrapper::StaticClass()) && !reached.count(*it))
+        if (obj->InheritsFrom(TatRecordWrapper::StaticClass()) && !reached.count(*it)) {
+            DropFromPlaces(obj);
             TatRecordWrapper::Recycle(static_cast<TatRecordWrapper*>(obj));
-        else
+        } else
             *kept++ = *it;
     }
     FOwned.erase(kept, FOwned.end());
@@ -1371,8 +1372,67 @@ bool TInterpreter::FreeOwned(TObject* obj) {
     if (it == FOwned.end()) return false;
     FOwned.erase(it);
     FFreed.insert(obj);
-    FreeScriptObjectNowOrLater(obj);
+    FreeMade(obj, true);
     return true;
+}
+
+void TInterpreter::WatchPlaced(TObject* place, TObject* obj, TDropFromPlace drop) {
+    const int64_t p = ObjectHandle(place), o = ObjectHandle(obj);
+    for (const TPlaced& e : FPlaced)
+        if (e.Place == p && e.Object == o) return;
+    FPlaced.push_back({p, o, obj, drop});
+}
+
+namespace {
+
+TObject* LiveOrNull(int64_t handle) {
+    try {
+        return ObjectFromHandle(handle);
+    } catch (const EInvalidCast&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void TInterpreter::DropFromPlaces(const TObject* obj) {
+    if (FPlaced.empty()) return;
+    // The drops may reach program code (a list's notification): what they add is not walked here.
+    std::vector<TPlaced> placed;
+    placed.swap(FPlaced);
+    for (const TPlaced& e : placed) {
+        if (e.Address != obj) {
+            FPlaced.push_back(e);
+        } else if (TObject* place = LiveOrNull(e.Place)) {
+            e.Drop(place, e.Address);
+        }
+    }
+}
+
+void TInterpreter::DropGoneFromPlaces() {
+    if (FPlaced.empty()) return;
+    std::vector<TPlaced> placed;
+    placed.swap(FPlaced);
+    for (const TPlaced& e : placed) {
+        TObject* place = LiveOrNull(e.Place);
+        if (!place) continue;
+        if (LiveOrNull(e.Object)) {
+            FPlaced.push_back(e);
+            continue;
+        }
+        // Gone with the object just freed (an item of an owning list the script made): the place still holds
+        // its stale address.
+        e.Drop(place, e.Address);
+    }
+}
+
+void TInterpreter::FreeMade(TObject* obj, bool nowOrLater) {
+    DropFromPlaces(obj);
+    if (nowOrLater)
+        FreeScriptObjectNowOrLater(obj);
+    else
+        obj->Free();
+    DropGoneFromPlaces();
 }
 
 void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
@@ -1655,6 +1715,12 @@ bool ScriptFreedObject(const TObject* obj) {
 bool FreeScriptObject(TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();
     return running && obj && running->FreeOwned(obj);
+}
+
+void WatchScriptObjectIn(TObject* place, TObject* obj, void (*drop)(TObject* place, TObject* obj)) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    if (!running || !place || !obj || !running->Owns(obj) || running->Owns(place)) return;
+    running->WatchPlaced(place, obj, drop);
 }
 
 void GiveScriptObjectToProgram(TObject* obj) {

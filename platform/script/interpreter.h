@@ -87,6 +87,11 @@ public:
     bool Owns(TObject* obj) const;
     // The script gives up an object it made: a place of the program that frees it took it.
     void Disown(TObject* obj);
+    // Takes `obj` out of a place of the program that refers to it without owning it (a plain list).
+    using TDropFromPlace = void (*)(TObject* place, TObject* obj);
+    // A place the script did not make now refers to `obj`, which the script made and still holds: when `obj`
+    // goes (the script frees it, or the run's end does), `drop` takes it out of the place, if that still lives.
+    void WatchPlaced(TObject* place, TObject* obj, TDropFromPlace drop);
     // A handler reference to one of the script's routines (@Routine as a value).
     TScriptRoutineRef RoutineRefOf(const std::string& routine) const;
     // The interpreter running a script on this thread; nullptr outside a run.
@@ -149,6 +154,20 @@ private:
     // Addresses of objects the script freed, so a list that still holds one reports it instead of reaching it.
     std::unordered_set<const TObject*> FFreed;
     TInterpreter* FOuterRun = nullptr; // the interpreter running on this thread before this one
+    // Where the program's plain places refer to objects the script made, by handles (either may go first).
+    struct TPlaced {
+        int64_t Place;
+        int64_t Object;
+        TObject* Address;
+        TDropFromPlace Drop;
+    };
+    std::vector<TPlaced> FPlaced;
+    // Before `obj` goes: it leaves every place watched for it.
+    void DropFromPlaces(const TObject* obj);
+    // After a free: the watched objects that went with it (an owning list's items) leave their places.
+    void DropGoneFromPlaces();
+    // Frees an object the script made, and takes it and what went with it out of the places watched.
+    void FreeMade(TObject* obj, bool nowOrLater);
 
     // Stop requests and the main thread's long-run ticks: the one word a loop turn or a call looks at.
     static constexpr uint8_t kStopRequested = 1, kTickDue = 2;

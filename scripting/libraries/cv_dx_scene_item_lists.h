@@ -22,6 +22,9 @@ void OwnedItems(TatClass* cls) {
 
 template <class L, class Item>
 void ControlItems(TatClass* cls) {
+    // The plain list's Add and Insert would let any object in.
+    SceneMethod(cls, "Add", [](L*, TObject*) -> int32_t { RaiseScriptError("Only a control of this list can take a place in it"); });
+    SceneMethod(cls, "Insert", [](L*, int32_t, TObject*) { RaiseScriptError("Only a control of this list can take a place in it"); });
     SceneItems<L>(
         cls, "Items", [](L* l, int i) { return VarFromObject(l->Items(CheckedIndex(i, l->Count()))); },
         [](L* l, int i, const Variant& v) {

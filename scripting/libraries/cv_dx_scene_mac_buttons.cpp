@@ -96,6 +96,7 @@ void BindMenuItems(TatLibrary& lib) {
     SceneProperty<&M::TagObject, &M::SetTagObject>(item, "TagObject");
     SceneProperty<&M::TagString, &M::SetTagString>(item, "TagString");
     SceneProperty<&M::Hint, &M::SetHint>(item, "Hint");
+    SceneProperty<&M::PopupMenu, &M::SetPopupMenu>(item, "PopupMenu");
     SceneProp<M>(
         item, "PopupItem", [](M* m) { return VarFromObject(m->PopupItem()); },
         [](M* m, const Variant& v) {

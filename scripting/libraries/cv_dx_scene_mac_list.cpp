@@ -58,7 +58,16 @@ void BindListBoxItems(TatLibrary& lib) {
     using L = TvxMacListBoxItems;
     TatClass* cls = SceneBindClass(lib, "TvxMacListBoxItems", L::StaticClass());
     LifeCycle(cls);
-    SceneMethod(cls, "Add", [](L* l, TvxMacListBoxItem* row) { return l->Add(RowArg(row)); });
+    // The list does not own its rows: a script's row leaves it when the row goes.
+    SceneMethod(cls, "Add", [](L* l, TvxMacListBoxItem* row) {
+        const int at = l->Add(RowArg(row));
+        WatchScriptObjectInList(l, row);
+        return at;
+    });
+    SceneMethod(cls, "Insert", [](L* l, int32_t at, TvxMacListBoxItem* row) {
+        l->TList::Insert(at, RowArg(row));
+        WatchScriptObjectInList(l, row);
+    });
     SceneMethod<&L::Remove>(cls, "Remove");
     SceneMethod<&L::Clear>(cls, "Clear");
     SceneMethod(cls, "Delete", [](L* l, int32_t i) { l->Delete(CheckedIndex(i, l->Count())); });
@@ -67,6 +76,7 @@ void BindListBoxItems(TatLibrary& lib) {
         [](L* l, int i, const Variant& v) {
             auto* row = static_cast<TvxMacListBoxItem*>(ValueAsObject(v, TvxMacListBoxItem::StaticClass()));
             l->SetItems(CheckedIndex(i, l->Count()), RowArg(row));
+            WatchScriptObjectInList(l, row);
         });
 }
 

@@ -8,6 +8,7 @@
 #include "controls/item_selector.h"
 #include "controls/selection_token_editor.h"
 #include "controls/token_editor.h"
+#include "platform/lcl/menus.h"
 #include "scripting/libraries/cv_dx_scene_events.h"
 #include "scripting/libraries/cv_dx_scene_item_lists.h"
 #include "scripting/libraries/cv_dx_scene_kit.h"
@@ -27,6 +28,7 @@ void BindTokenData(TatLibrary& lib) {
         [](O* o, const Variant& v) { o->SetTag(v.AsInteger()); });
     SceneProperty<&O::IsNot, &O::SetIsNot>(token, "IsNot");
     SceneProperty<&O::TagString, &O::SetTagString>(token, "TagString");
+    SceneProperty<&O::PopupMenu, &O::SetPopupMenu>(token, "PopupMenu");
     SceneProp<O>(
         token, "Data", [](O* o) { return VarFromObject(o->Data()); },
         [](O* o, const Variant& v) { o->SetData(ValueAsObject(v, TObject::StaticClass(), true)); });

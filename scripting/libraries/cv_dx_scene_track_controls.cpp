@@ -90,16 +90,38 @@ void FreeList(L* list) {
 // may only put back the entry that is there. A list of its own takes any entry.
 template <class L, class E>
 void TimelineList(TatClass* cls) {
+    // The plain list's Add and Insert: no entry goes into a time line's list, which the time line fills and frees.
+    auto entryFor = [](L* l, E* entry) {
+        if (l->Timeline()) RaiseScriptError("Entries join and leave a time line through AddObject and RemoveObject");
+        return entry;
+    };
+    // A list of its own keeps what it is given without owning it: the program's lets a script's entry go when
+    // it goes, and a freed entry still in the script's own list is a script error to read.
+    SceneMethod(cls, "Add", [entryFor](L* l, E* entry) {
+        const int at = l->TList::Add(entryFor(l, entry));
+        WatchScriptObjectInList(l, entry);
+        return at;
+    });
+    SceneMethod(cls, "Insert", [entryFor](L* l, int32_t at, E* entry) {
+        l->TList::Insert(at, entryFor(l, entry));
+        WatchScriptObjectInList(l, entry);
+    });
     SceneMethod(cls, "Destroy", [](L* self) { FreeList(self); });
     SceneMethod(cls, "Clear", [](L* self) { self->Clear(); });
     SceneItems<L>(
-        cls, "Items", [](L* l, int i) { return VarFromObject(l->Items(CheckedIndex(i, l->Count()))); },
+        cls, "Items",
+        [](L* l, int i) {
+            E* entry = l->Items(CheckedIndex(i, l->Count()));
+            if (ScriptFreedObject(entry)) RaiseScriptError("The entry at that place was freed");
+            return VarFromObject(entry);
+        },
         [](L* l, int i, const Variant& v) {
             auto* entry = static_cast<E*>(ValueAsObject(v, E::StaticClass(), true));
             CheckedIndex(i, l->Count());
             if (l->Timeline() && entry != l->Items(i))
                 RaiseScriptError("Entries join and leave a time line through AddObject and RemoveObject");
             l->SetItems(i, entry);
+            WatchScriptObjectInList(l, entry);
         });
 }
 

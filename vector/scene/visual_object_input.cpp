@@ -113,7 +113,10 @@ void TvxVisualObject::MouseUp(TMouseButton Button, TShiftState Shift, float X, f
     if (FOnMouseUp) FOnMouseUp(this, Button, Shift, X, Y);
     if (FIsMouseDown && !FDoubleClicked && vxPtInRect({X, Y}, LocalRect())) {
         FIsMouseDown = false;
+        FDoubleClicked = false;
+        // The click may free the object (a token's delete button frees the token, and the button with it).
         Click();
+        return;
     }
     FIsMouseDown = false;
     FDoubleClicked = false;

@@ -77,8 +77,9 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     std::map<script::TBindingKind, int> scope;
     lib->ForEachBinding([&](const script::TBinding& b) { ++scope[b.Kind]; });
     EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35 + 52 + 26 + 31);
-    EXPECT_EQ(methods, 248 + 129 + 246 + 98 + 112);
-    EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 46 + 3);
+    // + Add and Insert of four kit lists, which refuse them, and Insert of the list box rows, which checks them
+    EXPECT_EQ(methods, 248 + 129 + 246 + 98 + 112 + 8 + 1);
+    EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 46 + 3 + 2); // + the PopupMenu of a token and of a menu entry
     EXPECT_EQ(marks, 11);
     // The unit's 23 event types.
     EXPECT_EQ(lib->EventTypes().size(), 23u);

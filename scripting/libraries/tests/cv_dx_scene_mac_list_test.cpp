@@ -106,6 +106,34 @@ begin
     }
 }
 
+// The list box's selection list keeps its rows without owning them: a script's row left there goes with the
+// run and leaves the list, so the list box that changes its selection afterwards meets no freed row.
+TEST_F(CvDXSceneMacList, AScriptsRowLeftInTheSelectionListGoesWithTheRun) {
+    list->AddItem("one");
+    const struct {
+        const char* Put;
+        int Selected; // the list box's own rows selected afterwards
+    } ways[] = {{"List.SelectedItems.Add(I);", 0},
+                {"List.SelectedItems.Insert(0, I);", 0},
+                // Adding selects the row; a write in its place changes no selection.
+                {"List.SelectedItems.Add(List.ItemByIndex(0)); List.SelectedItems.Items[0] := I;", 1}};
+    for (const auto& way : ways) {
+        const char* put = way.Put;
+        SCOPED_TRACE(put);
+        {
+            TatPascalScripter t;
+            t.AddVariable("List", [this] { return VarFromObject(list); }, nullptr);
+            RunScriptLines(t, std::string("uses cvDXscene; var I: TvxMacListBoxItem;\n"
+                                          "begin I := TvxMacListBoxItem.Create(nil); ") +
+                                  put + " end.");
+        }
+        list->SetSelectedItems(nullptr);
+        EXPECT_EQ(list->CountSelected(), way.Selected);
+        EXPECT_EQ(list->RowByIndex(0)->IsSelected(), way.Selected == 1);
+        list->SelectNone();
+    }
+}
+
 TEST_F(CvDXSceneMacList, ACompareRoutineOfTheScriptOrdersTheRows) {
     auto lines = RunScriptLines(s, R"(uses cvDXscene;
 function LongerFirst(A, B: TvxMacListBoxItem): Integer;

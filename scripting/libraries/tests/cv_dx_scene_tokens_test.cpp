@@ -92,12 +92,14 @@ end.)");
     EXPECT_EQ(editor->Edits()->Items(0)->Text(), "c");
     for (const char* wrong : {"E.Edits.Items[0] := O.Edits.Items[0];", "E.RemoveItem(O.Edits.Items[0]);",
                               "WriteLn(E.Edits.Items[2].Text);", "E.Items.Items[-1] := E.Items.Items[0];",
-                              "E.AfterConstruction;"}) {
+                              "E.AfterConstruction;", "E.Edits.Add(TStringList.Create);",
+                              "E.Edits.Insert(0, O.Edits.Items[0]);", "E.Edits.Add(O.Edits.Items[0]);"}) {
         TatPascalScripter t;
         See(t, "E", editor);
         See(t, "O", other);
-        EXPECT_NE(ScriptLinesError(t, std::string("uses cvDXscene; begin ") + wrong + " end."), "no error") << wrong;
+        EXPECT_NE(ScriptLinesError(t, std::string("uses Classes, cvDXscene; begin ") + wrong + " end."), "no error") << wrong;
     }
+    EXPECT_EQ(editor->Edits()->Count(), 2);
     EXPECT_EQ(other->Edits()->Count(), 1);
     EXPECT_EQ(other->Items()->Count(), 1);
     // A token written into the list is copied into the token at that place.

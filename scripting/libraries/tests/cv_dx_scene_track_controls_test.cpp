@@ -118,14 +118,26 @@ end.)");
                           Case{"Line.Items.Destroy", "its time line owns it"},
                           Case{"Line.Markers.Destroy", "its time line owns it"},
                           Case{"Line.Items.Items[0] := TvxMacTimelineItem.Create(nil)", "through AddObject"},
-                          Case{"Line.Items.Items[0] := Line", "is not a TvxMacTimelineItem"}}) {
+                          Case{"Line.Items.Items[0] := Line", "is not a TvxMacTimelineItem"},
+                          Case{"Line.Items.Add(TvxMacTimelineItem.Create(nil))", "through AddObject"},
+                          Case{"Line.Markers.Insert(0, TvxMacTimelineMarker.Create(nil))", "through AddObject"},
+                          Case{"Line.Items.Add(TStringList.Create)", "is not a TvxMacTimelineItem"}}) {
         TatPascalScripter e;
         Share(e);
         const std::string error =
-            ScriptLinesError(e, std::string("uses System, SysUtils, dx_vxcore, cvDXscene; begin ") + c.Statement + "; end.");
+            ScriptLinesError(e, std::string("uses System, SysUtils, Classes, dx_vxcore, cvDXscene; begin ") + c.Statement + "; end.");
         EXPECT_NE(error.find(c.Error), std::string::npos) << c.Statement << ": " << error;
     }
     EXPECT_EQ(line->Items()->Count(), 1);
+    // A list of its own takes entries, and one the script freed is an error to read back.
+    TatPascalScripter own;
+    EXPECT_NE(ScriptLinesError(own, R"(uses Classes, cvDXscene; var L: TvxMacTimelineItems; I: TvxMacTimelineItem;
+begin
+  L := TvxMacTimelineItems.Create; I := TvxMacTimelineItem.Create(nil); L.Add(I); L.Insert(0, I); I.Free;
+  try WriteLn(L.Items[1].Text); finally L.Free; end;
+end.)")
+                  .find("The entry at that place was freed"),
+              std::string::npos);
     // Clear frees the entries (ASan tells a second free).
     auto cleared = RunScriptLines(s, R"(uses System, SysUtils, dx_vxcore, cvDXscene;
 begin Line.Items.Clear; Line.Markers.Clear; WriteLn('cleared'); end.)");

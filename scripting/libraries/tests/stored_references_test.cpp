@@ -1,6 +1,7 @@
 // References the program keeps to objects a script may free, as a script of the full scripter sets them: the
 // plain lists that keep what a script puts in without owning it (the link areas of a markup text, a catalog
-// item list, the layer selection list, a list of counters, an animator's pages), the catalog objects a glyph
+// item list, the layer selection list, a list of counters, an animator's pages, the program's plain lists and
+// string lists reached through properties), the catalog objects a glyph
 // shows, the parameters handed to a schema item, and the bitmaps and samplers a sampler reads. Once the
 // script frees the object, or its run's end does, the reference reads nil, for the script and for the
 // program code that uses it afterwards.
@@ -12,13 +13,18 @@
 
 #include "catalog/views/catalog_item_list.h"
 #include "catalog/views/catalog_item_marks.h"
+#include "controls/mac_string_list_box.h"
+#include "controls/menu_items.h"
+#include "imaging/geometry/geometry_transforms.h"
 #include "imaging/geometry/resamplers.h"
 #include "imaging/geometry/transformations.h"
 #include "layers/layer_lists.h"
 #include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/cv_dx_scene_controls_fixture.h"
 #include "scripting/libraries/tests/script_lines.h"
+#include "rtl/string_list.h"
 #include "vector/scene/hotspots.h"
+#include "xmp/editor/meta_schema.h"
 
 namespace zf {
 namespace {
@@ -283,6 +289,168 @@ TEST_F(StoredReferences, AProgramsResamplerForgetsTheScriptsBitmap) {
     const TvxColor before = target->Pixels(3, 3);
     rasterizer->Rasterize(target.get(), TvxRect{0, 0, 8, 8});
     EXPECT_EQ(target->Pixels(3, 3), before);
+}
+
+// A drawing transform keeps the picture it is given without owning it: given by a script and freed by it or
+// its run's end, it reads nil, and the program's transform draws no freed pixels.
+TEST_F(StoredReferences, ADrawingTransformForgetsTheScriptsPicture) {
+    const char* uses = "uses Classes, cvdxGraphics;\n";
+    {
+        SCOPED_TRACE("a drawing transform's picture");
+        Owned<TvxBitmap> picture = MakeOwned<TvxBitmap>(8, 8);
+        picture->Clear(0xFF102030);
+        Owned<TvxDrawBitmapTransform> transform = MakeOwned<TvxDrawBitmapTransform>();
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        See(*s, "T", transform.get());
+        See(*s, "Picture", picture.get());
+        EXPECT_EQ(RunScriptLines(*s, std::string(uses) + R"(var B: TvxBitmap32;
+begin
+  B := TvxBitmap32.Create; B.Assign(Picture); T.GraphicBmp := B; B.Free;
+  WriteLn(T.GraphicBmp = nil);
+  B := TvxBitmap32.Create; B.Assign(Picture); T.GraphicBmp := B;
+end.)"),
+                  std::vector<std::string>{"TRUE"});
+        s.reset();
+        EXPECT_EQ(transform->GraphicBmp(), nullptr);
+        Owned<TvxBitmap> target = MakeOwned<TvxBitmap>(8, 8);
+        target->Clear(0xFF00FF00);
+        transform->Apply(target.get());
+        EXPECT_EQ(target->Pixels(3, 3), TvxColor(0xFF00FF00));
+    }
+}
+
+// A menu entry mirrors its changes into the row a script says shows it: freed, the entry reads nil and the
+// program's changes to the entry reach no freed row.
+TEST_F(StoredReferences, AMenuEntryForgetsTheRowThatShowedIt) {
+    Owned<TvxMacMenuItems> entries = MakeOwned<TvxMacMenuItems>();
+    TvxMacMenuItem* entry = entries->AddItem("x", nullptr);
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    See(*s, "Entry", entry);
+    EXPECT_EQ(RunScriptLines(*s, R"(uses cvDXscene; var R: TvxMacStringListBoxItem;
+begin
+  R := TvxMacStringListBoxItem.Create(nil); Entry.PopupItem := R; Entry.Caption := 'shown'; WriteLn(R.Text);
+  R.Free; WriteLn(Entry.PopupItem = nil);
+  Entry.PopupItem := TvxMacStringListBoxItem.Create(nil);
+end.)"),
+              (std::vector<std::string>{"shown", "TRUE"}));
+    s.reset();
+    EXPECT_EQ(entry->PopupItem(), nullptr);
+    entry->SetCaption("y");
+    entry->SetChecked(true);
+    entry->SetEnabled(false);
+    entry->SetCheckboxColor("#FF00FF00");
+    EXPECT_EQ(entry->Caption(), "y");
+}
+
+// The program's plain lists keep what they are given without owning it: a schema model's macro items, a
+// string list's objects. A script's object put there leaves when it goes, by the script's Free or its run's
+// end; a later run and the program's own code then read only what is there.
+class PlainProgramLists : public testing::SceneControlsTest {
+protected:
+    Owned<TMetaSchemaModel> FModel = MakeOwned<TMetaSchemaModel>();
+    Owned<TStringList> FKept = MakeOwned<TStringList>(); // the program's own item
+    Owned<TStringList> FTexts = MakeOwned<TStringList>();
+    Owned<TStringList> FOwningTexts = MakeOwned<TStringList>(true);
+    Owned<TObjectList> FOwning = MakeOwned<TObjectList>(true);
+
+    TList* Macros() { return FModel->MacroItems(); }
+    std::vector<std::string> Run(const std::string& body) {
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        See(*s, "Model", FModel.get());
+        See(*s, "Kept", FKept.get());
+        See(*s, "Texts", FTexts.get());
+        See(*s, "OwningTexts", FOwningTexts.get());
+        See(*s, "Owning", FOwning.get());
+        return RunScriptLines(*s, "uses Classes, uXMP, uWallSched;\nvar X, Y: TObject; L: TList; M: TMetaSchemaModel;\nbegin\n" +
+                                      body + "\nend.");
+    }
+    std::string ErrorOf(const std::string& body) {
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        return ScriptLinesError(*s, "uses Classes;\nvar X: TObject; L: TList;\nbegin\n" + body + "\nend.");
+    }
+    // The program walks its list as its own code does: every entry is an object it can use.
+    std::vector<std::string> ProgramReads() {
+        std::vector<std::string> names;
+        for (int i = 0; i < Macros()->Count(); ++i) names.push_back(static_cast<TObject*>(Macros()->Items(i))->ClassName());
+        return names;
+    }
+};
+
+// The first run puts its object in and ends; the program and a second run find only the program's entry.
+TEST_F(PlainProgramLists, ARunsObjectLeavesTheListWithTheRun) {
+    const char* ways[] = {"Model.MacroItems.Add(X);", "Model.MacroItems.Insert(0, X);",
+                          "Model.MacroItems.Add(nil); Model.MacroItems.Items[1] := X;",
+                          "Model.MacroItems.Add(X); Model.MacroItems.Insert(0, X);"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        Macros()->Add(FKept.get());
+        EXPECT_EQ(Run(std::string("X := TStringList.Create; ") + way + " WriteLn(Model.MacroItems.IndexOf(X) >= 0);"),
+                  std::vector<std::string>{"TRUE"});
+        EXPECT_EQ(ProgramReads(), std::vector<std::string>{"TStringList"});
+        EXPECT_EQ(Macros()->Items(0), FKept.get());
+        EXPECT_EQ(Run("WriteLn(Model.MacroItems.Count); WriteLn(Model.MacroItems.Items[0] = Kept);"),
+                  (std::vector<std::string>{"1", "TRUE"}));
+        Macros()->Clear();
+    }
+    // Beside a text the object's place stays, nil.
+    EXPECT_EQ(Run("X := TStringList.Create; Texts.AddObject('a', X); Texts.InsertObject(0, 'b', X);\n"
+                  "Texts.AddPair('c', 'd', X); Texts.Add('e'); Texts.Objects[3] := X;"),
+              std::vector<std::string>{});
+    ASSERT_EQ(FTexts->Count(), 4);
+    for (int i = 0; i < FTexts->Count(); ++i) EXPECT_EQ(FTexts->Objects(i), nullptr) << i;
+    EXPECT_EQ(FTexts->CommaText(), "b,a,c=d,e");
+    EXPECT_EQ(Run("WriteLn(Texts.Objects[0] = nil);"), std::vector<std::string>{"TRUE"});
+}
+
+// Within one run: freed by the script, taken out before, or left in a list that goes first.
+TEST_F(PlainProgramLists, TheScriptsFreeTakesItOutAndTheListMayGoFirst) {
+    const struct {
+        const char* Body;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"X := TStringList.Create; Model.MacroItems.Add(X); Model.MacroItems.Add(X); X.Free;\n"
+         "WriteLn(Model.MacroItems.Count);",
+         {"1"}},
+        {"X := TStringList.Create; Model.MacroItems.Add(X); WriteLn(Model.MacroItems.Remove(X));\n"
+         "Model.MacroItems.Add(Kept); X.Free; WriteLn(Model.MacroItems.Count);",
+         {"1", "2"}},
+        {"X := TStringList.Create; Model.MacroItems.Insert(0, X); Model.MacroItems.Delete(0); WriteLn(Model.MacroItems.Count);",
+         {"1"}},
+        {"X := TStringList.Create; Texts.AddObject('a', X); X.Free; WriteLn(Texts.Objects[0] = nil);", {"TRUE"}},
+        // The list goes with the model the script made, before the object (freed by the script, then by the end).
+        {"X := TStringList.Create; M := TMetaSchemaModel.Create(nil); M.MacroItems.Add(X); M.Free; X.Free; WriteLn('ok');",
+         {"ok"}},
+        {"X := TStringList.Create; M := TMetaSchemaModel.Create(nil); M.MacroItems.Add(X); WriteLn('ok');", {"ok"}},
+        // An owning list the script made frees the object at the run's end: the program's list lets it go too.
+        {"X := TStringList.Create; Model.MacroItems.Add(X); L := TVariants.Create; L.Add(X); WriteLn('ok');", {"ok"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Body);
+        Macros()->Add(FKept.get());
+        EXPECT_EQ(Run(c.Body), c.Lines);
+        EXPECT_EQ(Macros()->IndexOf(FKept.get()), 0);
+        for (const std::string& name : ProgramReads()) EXPECT_EQ(name, "TStringList");
+        EXPECT_LE(Macros()->Count(), 2);
+        Macros()->Clear();
+        FTexts->Clear();
+    }
+}
+
+// A list the script made keeps its entries as before: a freed one is a script error when read. A list that
+// owns its objects takes the script's; one that refuses the index takes nothing and the run frees it.
+TEST_F(PlainProgramLists, ScriptListsStayAndOwningListsTake) {
+    EXPECT_NE(ErrorOf("L := TList.Create; X := TStringList.Create; L.Add(X); X.Free; WriteLn(L.Count);\n"
+                                 "try WriteLn(L.Items[0] = nil) finally L.Free; end;")
+                  .find("Object reference is not valid (the object was freed)"),
+              std::string::npos);
+    EXPECT_EQ(Run("X := TStringList.Create; OwningTexts.AddObject('a', X); Y := TStringList.Create; Owning.Add(Y);\n"
+                  "try Owning.Insert(5, TStringList.Create); except WriteLn('refused'); end;"),
+              std::vector<std::string>{"refused"});
+    ASSERT_EQ(FOwningTexts->Count(), 1);
+    ASSERT_NE(FOwningTexts->Objects(0), nullptr);
+    EXPECT_EQ(FOwningTexts->Objects(0)->ClassName(), "TStringList");
+    ASSERT_EQ(FOwning->Count(), 1);
+    EXPECT_EQ(FOwning->Items(0)->ClassName(), "TStringList");
 }
 
 } // namespace

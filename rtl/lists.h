@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rtl/object.h"
+#include "rtl/object_link.h"
 
 namespace zf {
 
@@ -51,6 +52,13 @@ public:
 
     const std::vector<void*>& List() const { return FList; }
 
+    // From now on the list keeps each item's handle beside it (its items must be objects): an item freed
+    // while listed reads as freed (ItemFreed), IndexOf and Remove never answer its place, and deleting it
+    // tells no one. Lists that never ask pay nothing.
+    void WatchItems();
+    // Whether the item at index was an object that is gone now; false for a nil item or an unwatched list.
+    bool ItemFreed(int index) const;
+
 protected:
     virtual void Notify(void* ptr, TListNotification action) {
         (void)ptr;
@@ -60,6 +68,9 @@ protected:
 
 private:
     std::vector<void*> FList;
+    // In step with FList while watched, empty otherwise.
+    std::vector<TObjectLink<TObject>> FLinks;
+    bool FWatched = false;
 };
 
 class TObjectList : public TList {

@@ -305,7 +305,12 @@ void PutInto(TList* list, TObject* item, F&& store) {
 void BindList(TatClass* list) {
     auto self = [](TObject* o) { return static_cast<TList*>(o); };
     auto objectArg = [](VM& vm, int i) { return ValueAsObject(vm.ArgValue(i), TObject::StaticClass(), true); };
-    list->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass()))); });
+    // A list the script makes watches its items, whoever adds them: the program may free what it put there.
+    list->DefineConstructor("Create", 0, [](VM& vm) {
+        TObject* made = CreateInstance(vm.MachineClass()->RtlClass());
+        if (auto* madeList = ClassCast<TList>(made)) madeList->WatchItems();
+        vm.SetResult(VarFromObject(made));
+    });
     list->BindProperty("Count", [self](TObject* o) { return Variant(self(o)->Count()); }, nullptr);
     list->BindMethod("Add", 1, true, [self, objectArg](VM& vm) {
         TList* to = self(vm.MachineInstance());
@@ -329,7 +334,15 @@ void BindList(TatClass* list) {
     list->BindMethod("Clear", 0, false, [self](VM& vm) { self(vm.MachineInstance())->Clear(); });
     list->BindIndexedProperty(
         "Items", 1,
-        [self](TObject* o, const Variant* ix) { return ObjectValue(static_cast<TObject*>(self(o)->Items(Index(ix[0])))); },
+        [self](TObject* o, const Variant* ix) {
+            const int at = Index(ix[0]);
+            auto* item = static_cast<TObject*>(self(o)->Items(at));
+            // What the script freed itself reads as its own freed reference (ObjectValue); what the program
+            // freed names the list.
+            if (self(o)->ItemFreed(at) && !ScriptFreedObject(item))
+                RaiseScriptError("The " + o->ClassName() + "'s item " + std::to_string(at) + " was freed");
+            return ObjectValue(item);
+        },
         [self](TObject* o, const Variant* ix, const Variant& v) {
             const int at = Index(ix[0]);
             PutInto(self(o), ValueAsObject(v, TObject::StaticClass(), true), [&](TObject* item) { self(o)->SetItems(at, item); });

@@ -120,6 +120,74 @@ TEST(ObjectList, OwnsWhatItHoldsUnlessExtracted) {
     kept->Free();
 }
 
+// A watched list keeps each item's handle in step through every edit: the freed item reads as freed wherever
+// it moved, IndexOf never answers its place, and it leaves without a notification (an owning list would free
+// it twice).
+TEST(ObjectList, AWatchedListKnowsItsFreedItemsWhereverTheyMove) {
+    gFreed = 0;
+    auto list = MakeOwned<TObjectList>(true);
+    auto* kept = Create<TCounted>(1);
+    list->Add(kept); // watched later: what it already held is watched too
+    list->WatchItems();
+    auto* gone = Create<TCounted>(2);
+    list->Add(gone);
+    list->Add(nullptr);
+    auto* other = Create<TCounted>(3);
+    list->Insert(0, other); // other kept gone nil
+    void* goneAddress = gone;
+    gone->Free();
+    ASSERT_EQ(gFreed, 1);
+    auto freedAt = [&] {
+        std::string s;
+        for (int i = 0; i < list->Count(); ++i) s += list->ItemFreed(i) ? "x" : ".";
+        return s;
+    };
+    EXPECT_EQ(freedAt(), "..x.");
+    EXPECT_EQ(list->TList::IndexOf(goneAddress), -1);
+    list->Exchange(0, 2);
+    EXPECT_EQ(freedAt(), "x...");
+    list->Move(0, 3);
+    EXPECT_EQ(freedAt(), "...x");
+    list->Sort([](void* a, void* b) { return (a ? 1 : 0) - (b ? 1 : 0); }); // nil first, the rest in order
+    EXPECT_EQ(freedAt(), "...x");
+    EXPECT_EQ(list->Items(0), nullptr);
+    list->Pack();
+    EXPECT_EQ(freedAt(), "..x");
+    EXPECT_EQ(list->Items(0), kept);
+    TList copy;
+    copy.Assign(list.get());
+    EXPECT_EQ(copy.Count(), 2) << "a freed item is not copied";
+    list->SetCount(5);
+    EXPECT_EQ(freedAt(), "..x..");
+    list->SetItems(2, Create<TCounted>(6)); // the freed place takes a live object: nothing frees the gone one again
+    EXPECT_EQ(freedAt(), ".....");
+    EXPECT_EQ(gFreed, 1);
+    list->Add(Create<TCounted>(4));
+    Create<TCounted>(5)->Free();
+    ASSERT_EQ(gFreed, 2);
+    list->Extract(kept);
+    EXPECT_EQ(list->IndexOf(kept), -1);
+    EXPECT_EQ(list->IndexOf(other), 0);
+    list->Clear(); // frees other, the sixth and the fourth, once each
+    EXPECT_EQ(gFreed, 5);
+    kept->Free();
+
+    // Freed items of an owning list are not freed again, by Delete, Remove, Clear or the list's own end.
+    gFreed = 0;
+    {
+        auto owning = MakeOwned<TObjectList>(true);
+        owning->WatchItems();
+        TCounted* items[4];
+        for (auto*& item : items) owning->Add(item = Create<TCounted>());
+        for (auto* item : items) item->Free();
+        owning->Delete(0);
+        EXPECT_EQ(owning->Remove(items[1]), -1);
+        owning->Delete(1);
+        EXPECT_EQ(owning->Count(), 2);
+    }
+    EXPECT_EQ(gFreed, 4);
+}
+
 TEST(ThreadList, ConcurrentAddsAllArriveAndDuplicatesFollowTheSetting) {
     auto list = MakeOwned<TThreadList>();
     list->SetDuplicates(dupAccept);

@@ -10,6 +10,8 @@
 #include "controls/selection_token_editor.h"
 #include "controls/token_editor.h"
 #include "framework/xom_class.h"
+#include "platform/script/script_errors.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/libraries/tests/cv_dx_scene_controls_fixture.h"
 #include "scripting/libraries/tests/script_lines.h"
 
@@ -108,6 +110,58 @@ end.)");
     RunScriptLines(u, "uses cvDXscene; begin E.Items.Items[0] := E.Items.Items[1]; end.");
     EXPECT_EQ(editor->Items()->Items(0)->Caption(), "c");
     EXPECT_NE(editor->Items()->Items(0), editor->Items()->Items(1));
+}
+
+// A list the script makes holds the editor's controls the editor enumerated into it, or the script added;
+// the editor frees them when it clears its content. Reading one then is a script error naming the list,
+// wherever the list's edits moved it, and the list's other answers never take a freed item for a live one.
+TEST_F(CvDXSceneTokens, AScriptsListKnowsTheControlsTheEditorFreed) {
+    auto* editor = Add<TvxArrayEditor>(0, 0, 300, 80);
+    for (const char* caption : {"a", "b", "c"}) editor->Items()->AddObject(caption, Variant(), nullptr, "");
+    editor->RefreshContent();
+    struct Case {
+        const char* body;
+        std::vector<std::string> lines;
+    };
+    const std::string freed0 = "error: The TList's item 0 was freed", freed1 = "error: The TList's item 1 was freed";
+    const Case cases[] = {
+        {"WriteLn(L.Count); WriteLn(L.Items[0].Text);", {"3", freed0}},
+        {"L.Exchange(0, 2); L.Delete(0); WriteLn(L.Count); WriteLn(L.Items[1].Text);", {"2", freed1}},
+        {"WriteLn(L.IndexOf(E.Edits.Items[0])); L.Add(E.Edits.Items[0]); WriteLn(L.IndexOf(E.Edits.Items[0]));"
+         "WriteLn(L.Items[3].Text); WriteLn(L.Remove(E.Edits.Items[0])); WriteLn(L.Count);",
+         {"-1", "3", "a", "3", "3"}},
+        {"L.Items[0] := E.Edits.Items[2]; WriteLn(L.Items[0].Text); L.Insert(0, nil); WriteLn(L.Items[0] = nil);"
+         "WriteLn(L.Items[1].Text); WriteLn(L.Items[2].Text);",
+         {"c", "TRUE", "c", "error: The TList's item 2 was freed"}},
+        {"L.Clear; WriteLn(L.Count); WriteLn(E.EnumWithState(aisOff, L)); WriteLn(L.Items[2].Text);", {"0", "3", "c"}},
+        {"L.Clear; L.Add(E.Edits.Items[1]); E.RefreshContent; WriteLn(L.Count); WriteLn(L.Items[0].Text);", {"1", freed0}},
+    };
+    for (const Case& c : cases) {
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        std::vector<std::string> lines;
+        s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+        s->BindGlobalObject("E", editor);
+        s->SetSourceCode(std::string(R"(uses Classes, cvDXscene;
+var L: TList;
+begin
+  L := TList.Create;
+  try
+    E.EnumWithState(aisOff, L);
+    E.ClearContent;
+    E.RefreshContent;
+    )") + c.body + R"(
+  finally
+    L.Free;
+  end;
+end.)");
+        try {
+            s->Execute();
+        } catch (const EatScripterRuntime& e) {
+            lines.push_back("error: " + e.ErrorText());
+        }
+        EXPECT_EQ(lines, c.lines) << c.body;
+    }
+    EXPECT_EQ(editor->Edits()->Count(), 3) << "the editor keeps its controls";
 }
 
 TEST_F(CvDXSceneTokens, AnAddHandlerAnswersAndTheSelectionEditorKeepsItsRules) {

@@ -278,6 +278,10 @@ void FreeScriptMade(TObject* obj);
 // An object of the running script now belongs to a place of the program that frees it (a list that owns
 // its items): the script's end leaves it, and the script's Free of it is refused.
 void GiveScriptObjectToProgram(TObject* obj);
+// The same for a place that frees what it holds (an owning list) given an object of the running script. When
+// the script made the place too, the object goes with the place, and until then the program's plain places it
+// is put into still let go of it when it goes.
+void GiveScriptObjectToPlace(TObject* place, TObject* obj);
 // A place of the program that keeps what it is given without owning it (a plain list the running script did
 // not make) now refers to an object the running script made: when the object goes, by the script's Free or by
 // the end of its run, `drop` takes it out of the place first, if the place still lives. Anything else (an

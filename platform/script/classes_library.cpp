@@ -144,10 +144,14 @@ void DropFromStrings(TObject* place, TObject* obj) {
 // takes it from the script, and any other lets go of it when it goes.
 template <class F>
 void PutBeside(TStrings& list, TObject* obj, F&& store) {
+    auto* owning = ClassCast<TStringList>(&list);
+    const bool owns = owning && owning->OwnsObjects();
+    // A list of the script's that frees its objects would free the program's too.
+    if (owns && obj) RefuseIntoScriptMade(*obj, &list);
     store(obj);
-    if (auto* owning = ClassCast<TStringList>(&list); owning && owning->OwnsObjects()) {
+    if (owns) {
         // A sorted list that ignores a duplicate text kept its own object, not this one.
-        if (obj && list.IndexOfObject(obj) >= 0) GiveScriptObjectToProgram(obj);
+        if (obj && list.IndexOfObject(obj) >= 0) GiveScriptObjectToPlace(&list, obj);
     } else {
         WatchScriptObjectIn(&list, obj, DropFromStrings);
     }
@@ -288,15 +292,20 @@ void BindStringList(TatClass* sl) {
 }
 
 // A script stores an object in a list: a list that checks its items (it keeps only what it can watch) may
-// refuse it; once `store` put it there (a bad index stores nothing), a list that frees its items (an owning
-// TObjectList) takes it from the script, and any other list lets go of it when it goes.
+// refuse it; a list the script made that frees its items refuses an object the program holds; once `store`
+// put it there (a bad index stores nothing), a list that frees its items (an owning TObjectList) takes it
+// from the script, and any other list lets go of it when it goes.
 template <class F>
 void PutInto(TList* list, TObject* item, F&& store) {
     auto* check = dynamic_cast<const IListItemCheck*>(list);
     if (check && item) check->CheckNewItem(item);
+    auto* owning = ClassCast<TObjectList>(list);
+    const bool owns = owning && owning->OwnsObjects();
+    // A list of the script's that frees its items would free the program's too.
+    if (owns && item) RefuseIntoScriptMade(*item, list);
     store(item);
-    if (auto* owning = ClassCast<TObjectList>(list); owning && owning->OwnsObjects())
-        GiveScriptObjectToProgram(item);
+    if (owns)
+        GiveScriptObjectToPlace(list, item);
     else if (!check)
         WatchScriptObjectInList(list, item);
 }

@@ -1366,6 +1366,16 @@ void TInterpreter::Disown(TObject* obj) {
     std::erase(FOwned, ObjectHandle(obj));
 }
 
+void TInterpreter::DisownInto(TObject* obj, TObject* place) {
+    if (!Owns(obj)) return;
+    Disown(obj);
+    if (Owns(place)) FHeldByMade.push_back(ObjectHandle(obj));
+}
+
+bool TInterpreter::HeldByMade(TObject* obj) const {
+    return std::find(FHeldByMade.begin(), FHeldByMade.end(), ObjectHandle(obj)) != FHeldByMade.end();
+}
+
 bool TInterpreter::FreeOwned(TObject* obj) {
     int64_t handle = ObjectHandle(obj);
     auto it = std::find(FOwned.begin(), FOwned.end(), handle);
@@ -1719,12 +1729,17 @@ bool FreeScriptObject(TObject* obj) {
 
 void WatchScriptObjectIn(TObject* place, TObject* obj, void (*drop)(TObject* place, TObject* obj)) {
     script::TInterpreter* running = script::TInterpreter::Running();
-    if (!running || !place || !obj || !running->Owns(obj) || running->Owns(place)) return;
+    if (!running || !place || !obj || running->Owns(place)) return;
+    if (!running->Owns(obj) && !running->HeldByMade(obj)) return;
     running->WatchPlaced(place, obj, drop);
 }
 
 void GiveScriptObjectToProgram(TObject* obj) {
     if (script::TInterpreter* running = script::TInterpreter::Running(); running && obj) running->Disown(obj);
+}
+
+void GiveScriptObjectToPlace(TObject* place, TObject* obj) {
+    if (script::TInterpreter* running = script::TInterpreter::Running(); running && obj) running->DisownInto(obj, place);
 }
 
 void RefuseIntoScriptMade(TObject& obj, TObject* container) {

@@ -87,6 +87,10 @@ public:
     bool Owns(TObject* obj) const;
     // The script gives up an object it made: a place of the program that frees it took it.
     void Disown(TObject* obj);
+    // The same, for a place that frees it; when the script made that place, the object is held by it (below).
+    void DisownInto(TObject* obj, TObject* place);
+    // True for an object the script made and gave to a place of its own that frees it (an owning list).
+    bool HeldByMade(TObject* obj) const;
     // Takes `obj` out of a place of the program that refers to it without owning it (a plain list).
     using TDropFromPlace = void (*)(TObject* place, TObject* obj);
     // A place the script did not make now refers to `obj`, which the script made and still holds: when `obj`
@@ -151,6 +155,7 @@ private:
     const TBinding* FStandIns = nullptr;
     std::vector<TBinding*> FOwnBindings;
     std::vector<int64_t> FOwned; // handles of objects the script made (constructors, record wrappers)
+    std::vector<int64_t> FHeldByMade; // handles of objects given to owning places the script made
     // Addresses of objects the script freed, so a list that still holds one reports it instead of reaching it.
     std::unordered_set<const TObject*> FFreed;
     TInterpreter* FOuterRun = nullptr; // the interpreter running on this thread before this one

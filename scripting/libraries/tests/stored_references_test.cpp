@@ -423,6 +423,11 @@ TEST_F(PlainProgramLists, TheScriptsFreeTakesItOutAndTheListMayGoFirst) {
         {"X := TStringList.Create; M := TMetaSchemaModel.Create(nil); M.MacroItems.Add(X); WriteLn('ok');", {"ok"}},
         // An owning list the script made frees the object at the run's end: the program's list lets it go too.
         {"X := TStringList.Create; Model.MacroItems.Add(X); L := TVariants.Create; L.Add(X); WriteLn('ok');", {"ok"}},
+        // The same in the other order: the owning list took the object before the program's list got it.
+        {"X := TStringList.Create; L := TVariants.Create; L.Add(X); Model.MacroItems.Add(X); WriteLn('ok');", {"ok"}},
+        {"X := TStringList.Create; L := TVariants.Create; L.Add(X); Model.MacroItems.Add(X); L.Free;\n"
+         "WriteLn(Model.MacroItems.Count);",
+         {"1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Body);
@@ -451,6 +456,22 @@ TEST_F(PlainProgramLists, ScriptListsStayAndOwningListsTake) {
     EXPECT_EQ(FOwningTexts->Objects(0)->ClassName(), "TStringList");
     ASSERT_EQ(FOwning->Count(), 1);
     EXPECT_EQ(FOwning->Items(0)->ClassName(), "TStringList");
+}
+
+// An owning list the script made would free what it holds with itself: the program's object stays out of it.
+TEST_F(PlainProgramLists, AScriptsOwningListRefusesTheProgramsObject) {
+    for (const char* way : {"L.Add(Kept);", "L.Insert(0, Kept);", "L.Add(nil); L.Items[0] := Kept;"}) {
+        SCOPED_TRACE(way);
+        Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+        See(*s, "Kept", FKept.get());
+        const std::string error =
+            ScriptLinesError(*s, std::string("uses Classes, uWallSched;\nvar L: TList;\nbegin\n  L := TVariants.Create;\n  ") +
+                                     way + "\nend.");
+        EXPECT_NE(error.find("Cannot put TStringList into TVariants: the program owns it"), std::string::npos) << error;
+        FKept->Add("still here");
+        EXPECT_EQ(FKept->Count(), 1);
+        FKept->Clear();
+    }
 }
 
 } // namespace

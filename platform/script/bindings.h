@@ -289,6 +289,9 @@ void GiveScriptObjectToPlace(TObject* place, TObject* obj);
 void WatchScriptObjectIn(TObject* place, TObject* obj, void (*drop)(TObject* place, TObject* obj));
 // The same for a plain list: the object leaves the list (every entry of it) when it goes.
 void WatchScriptObjectInList(TList* list, TObject* obj);
+// After a script's change that may have freed objects it made without its Free (an owning list's Delete,
+// Clear or replaced item): they leave the places watched for them.
+void DropGoneScriptObjects();
 // Refuses putting an object the program holds into a container the running script made (a parent, a page
 // control), a script error naming both: the container goes when the script frees it or ends, and would take
 // the program's object with it. Anything else passes.

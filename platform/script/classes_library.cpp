@@ -180,8 +180,15 @@ void BindStrings(TatClass* strings) {
         TStrings& list = ListOf(vm);
         PutBeside(list, ObjectArg(vm.ArgValue(2)), [&](TObject* obj) { list.InsertObject(IndexArg(vm, 0), Str(vm, 1), obj); });
     });
-    strings->BindMethod("Delete", 1, false, [](VM& vm) { ListOf(vm).Delete(IndexArg(vm, 0)); });
-    strings->BindMethod("Clear", 0, false, [](VM& vm) { ListOf(vm).Clear(); });
+    // A list that owns its objects frees what these take out.
+    strings->BindMethod("Delete", 1, false, [](VM& vm) {
+        ListOf(vm).Delete(IndexArg(vm, 0));
+        DropGoneScriptObjects();
+    });
+    strings->BindMethod("Clear", 0, false, [](VM& vm) {
+        ListOf(vm).Clear();
+        DropGoneScriptObjects();
+    });
     strings->BindMethod("Exchange", 2, false, [](VM& vm) { ListOf(vm).Exchange(IndexArg(vm, 0), IndexArg(vm, 1)); });
     strings->BindMethod("Move", 2, false, [](VM& vm) { ListOf(vm).Move(IndexArg(vm, 0), IndexArg(vm, 1)); });
     strings->BindMethod("IndexOf", 1, true, [](VM& vm) { vm.SetResult(ListOf(vm).IndexOf(Str(vm, 0))); });
@@ -250,6 +257,7 @@ void BindStrings(TatClass* strings) {
     strings->BindIndexedProperty("Objects", 1, [](TObject* o, const Variant* ix) { return ObjectValue(ListOf(o).Objects(Index(ix[0]))); },
                                  [](TObject* o, const Variant* ix, const Variant& v) {
                                      PutBeside(ListOf(o), ObjectArg(v), [&](TObject* obj) { ListOf(o).SetObjects(Index(ix[0]), obj); });
+                                     DropGoneScriptObjects();
                                  });
     strings->BindIndexedProperty("Names", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Names(Index(ix[0]))); }, nullptr);
     strings->BindIndexedProperty("Values", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Values(VarToStr(ix[0]))); },
@@ -330,9 +338,14 @@ void BindList(TatClass* list) {
         const int at = IndexArg(vm, 0);
         PutInto(to, objectArg(vm, 1), [&](TObject* item) { to->Insert(at, item); });
     });
-    list->BindMethod("Delete", 1, false, [self](VM& vm) { self(vm.MachineInstance())->Delete(IndexArg(vm, 0)); });
+    // An owning list frees what Delete, Remove, Clear and a replaced item take out.
+    list->BindMethod("Delete", 1, false, [self](VM& vm) {
+        self(vm.MachineInstance())->Delete(IndexArg(vm, 0));
+        DropGoneScriptObjects();
+    });
     list->BindMethod("Remove", 1, true, [self, objectArg](VM& vm) {
         vm.SetResult(self(vm.MachineInstance())->Remove(objectArg(vm, 0)));
+        DropGoneScriptObjects();
     });
     list->BindMethod("IndexOf", 1, true, [self, objectArg](VM& vm) {
         vm.SetResult(self(vm.MachineInstance())->IndexOf(objectArg(vm, 0)));
@@ -340,7 +353,10 @@ void BindList(TatClass* list) {
     list->BindMethod("Exchange", 2, false, [self](VM& vm) {
         self(vm.MachineInstance())->Exchange(IndexArg(vm, 0), IndexArg(vm, 1));
     });
-    list->BindMethod("Clear", 0, false, [self](VM& vm) { self(vm.MachineInstance())->Clear(); });
+    list->BindMethod("Clear", 0, false, [self](VM& vm) {
+        self(vm.MachineInstance())->Clear();
+        DropGoneScriptObjects();
+    });
     list->BindIndexedProperty(
         "Items", 1,
         [self](TObject* o, const Variant* ix) {
@@ -355,6 +371,7 @@ void BindList(TatClass* list) {
         [self](TObject* o, const Variant* ix, const Variant& v) {
             const int at = Index(ix[0]);
             PutInto(self(o), ValueAsObject(v, TObject::StaticClass(), true), [&](TObject* item) { self(o)->SetItems(at, item); });
+            DropGoneScriptObjects();
         },
         true);
 }

@@ -1738,6 +1738,10 @@ void GiveScriptObjectToProgram(TObject* obj) {
     if (script::TInterpreter* running = script::TInterpreter::Running(); running && obj) running->Disown(obj);
 }
 
+void DropGoneScriptObjects() {
+    if (script::TInterpreter* running = script::TInterpreter::Running()) running->DropGoneFromPlaces();
+}
+
 void GiveScriptObjectToPlace(TObject* place, TObject* obj) {
     if (script::TInterpreter* running = script::TInterpreter::Running(); running && obj) running->DisownInto(obj, place);
 }

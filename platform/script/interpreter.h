@@ -96,6 +96,8 @@ public:
     // A place the script did not make now refers to `obj`, which the script made and still holds: when `obj`
     // goes (the script frees it, or the run's end does), `drop` takes it out of the place, if that still lives.
     void WatchPlaced(TObject* place, TObject* obj, TDropFromPlace drop);
+    // After a free: the watched objects that went with it (an owning list's items) leave their places.
+    void DropGoneFromPlaces();
     // A handler reference to one of the script's routines (@Routine as a value).
     TScriptRoutineRef RoutineRefOf(const std::string& routine) const;
     // The interpreter running a script on this thread; nullptr outside a run.
@@ -169,8 +171,6 @@ private:
     std::vector<TPlaced> FPlaced;
     // Before `obj` goes: it leaves every place watched for it.
     void DropFromPlaces(const TObject* obj);
-    // After a free: the watched objects that went with it (an owning list's items) leave their places.
-    void DropGoneFromPlaces();
     // Frees an object the script made, and takes it and what went with it out of the places watched.
     void FreeMade(TObject* obj, bool nowOrLater);
 

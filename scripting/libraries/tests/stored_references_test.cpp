@@ -428,6 +428,16 @@ TEST_F(PlainProgramLists, TheScriptsFreeTakesItOutAndTheListMayGoFirst) {
         {"X := TStringList.Create; L := TVariants.Create; L.Add(X); Model.MacroItems.Add(X); L.Free;\n"
          "WriteLn(Model.MacroItems.Count);",
          {"1"}},
+        // The owning list frees it on its own: Delete, Clear, an item written over.
+        {"X := TStringList.Create; L := TVariants.Create; L.Add(X); Model.MacroItems.Add(X); L.Delete(0);\n"
+         "WriteLn(Model.MacroItems.Count);",
+         {"1"}},
+        {"X := TStringList.Create; L := TVariants.Create; L.Add(X); Model.MacroItems.Add(X); L.Clear;\n"
+         "WriteLn(Model.MacroItems.Count);",
+         {"1"}},
+        {"X := TStringList.Create; L := TVariants.Create; L.Add(X); Model.MacroItems.Add(X); L.Items[0] := nil;\n"
+         "WriteLn(Model.MacroItems.Count);",
+         {"1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Body);

@@ -82,10 +82,13 @@ mapfile -t cases < <("$program" --gtest_list_tests --gtest_filter="$filter" |
                      awk '/^[^ ]/ { suite = $1; next } /^  / && $1 !~ /^DISABLED_/ { print suite $1 }' |
                      awk -v shard="$shard" 'shard == "" { print; next }
                                             { split(shard, s, "/"); if ((NR - 1) % s[2] == s[1]) print }')
-mapfile -t passed < <(sed -n 's/^\[       OK \] \([^ ]*\) (.*/\1/p' "$log")
+# Looked up in a table, not through a pipe into grep -q: grep leaving at the first match can end printf with
+# SIGPIPE, and pipefail then counts a case that passed as one that did not.
+declare -A passed=()
+while IFS= read -r c; do passed[$c]=1; done < <(sed -n 's/^\[       OK \] \([^ ]*\) (.*/\1/p' "$log")
 again=()
 for c in "${cases[@]}"; do
-  if ! printf '%s\n' "${passed[@]}" | grep -qxF "$c"; then again+=("$c"); fi
+  if [ -z "${passed[$c]:-}" ]; then again+=("$c"); fi
 done
 if [ ${#again[@]} -eq 0 ]; then
   again=("${cases[@]}")

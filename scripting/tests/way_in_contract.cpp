@@ -2,23 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <iostream>
 #include <set>
 
 #include "platform/script/library.h"
 #include "rtl/exceptions.h"
 #include "rtl/string_list.h"
+#include "rtl/string_utils.h"
 #include "rtl/variant.h"
 #include "scripting/xom_scripter.h"
 
 namespace zf::testing_scripting {
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool Alive(int64_t handle) {
     try {
@@ -35,7 +30,7 @@ std::vector<std::string> DestroyLikeMethods(const TatClass* cls) {
     std::vector<std::string> found;
     for (const TatClass* c = cls; c; c = c->Parent())
         c->ForEachOwnMethod([&](const TScriptMethodInfo& m) {
-            const std::string lower = Lower(m.Name);
+            const std::string lower = LowerCase(m.Name);
             if (m.IsClassMethod || m.MinArgCount > 0 || (m.MinArgCount < 0 && m.ArgCount > 0)) return;
             const bool frees = lower.find("destroy") != std::string::npos || lower == "release" || lower == "freeandnil";
             if (frees && seen.insert(lower).second) found.push_back(m.Name);

@@ -4,7 +4,6 @@
 // reference to an object the script frees after it, as the program's own use of the owner shows.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <iostream>
 #include <map>
 #include <set>
@@ -19,6 +18,7 @@
 #include "rtl/memory_stream.h"
 #include "rtl/object.h"
 #include "rtl/persistent.h"
+#include "rtl/string_utils.h"
 #include "rtl/typinfo.h"
 #include "scripting/cv_scripter.h"
 #include "scripting/scripting_unit.h"
@@ -30,14 +30,9 @@
 namespace zf {
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool BindsOwnDestroy(const TatClass& cls) {
     bool found = false;
-    cls.ForEachOwnMethod([&](const TScriptMethodInfo& m) { found = found || Lower(m.Name) == "destroy"; });
+    cls.ForEachOwnMethod([&](const TScriptMethodInfo& m) { found = found || LowerCase(m.Name) == "destroy"; });
     return found;
 }
 
@@ -299,7 +294,7 @@ private:
         // Registered members of the class and its ancestors, each once for the library.
         for (const TatClass* c = &cls; c; c = c->Parent()) {
             c->ForEachOwnMethod([&](const TScriptMethodInfo& m) {
-                const std::string lower = Lower(m.Name);
+                const std::string lower = LowerCase(m.Name);
                 const TScriptMethodInfo* reached = cls.FindMethod(lower);
                 if (lower == "add" && m.ArgCount == 1 && reached == &m) {
                     if (TakesObjectsOnce(cls, {TWriteKind::Add, m.Name, {}}, &m, tested, writes)) objectAdd = m.Name;
@@ -308,7 +303,7 @@ private:
                 }
             });
             c->ForEachOwnProperty([&](const TScriptPropertyInfo& p) {
-                if (cls.FindProperty(Lower(p.Name)) != &p || p.EventSetter) return;
+                if (cls.FindProperty(LowerCase(p.Name)) != &p || p.EventSetter) return;
                 if (p.IndexCount == 0 && p.Setter && ObjectValued(cls, p)) {
                     TakesObjectsOnce(cls, {TWriteKind::Property, p.Name, {}}, &p, tested, writes);
                 }
@@ -317,7 +312,7 @@ private:
         // Published class-typed properties the registered members do not hide.
         for (PPropInfo prop : GetPropList(cls.RtlClass())) {
             if (prop->Kind != tkClass || !prop->Writable()) continue;
-            const TScriptPropertyInfo* reached = cls.FindProperty(Lower(prop->Name));
+            const TScriptPropertyInfo* reached = cls.FindProperty(LowerCase(prop->Name));
             if (!reached || !reached->Setter || !fresh(prop)) continue;
             writes.push_back({TWriteKind::Property, prop->Name, {}});
         }

@@ -6,6 +6,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// The wide row is built beside the plain one and taken where the processor runs it.
+#define ZF_BILINEAR_AVX2 1
+#endif
 
 namespace zf::view {
 
@@ -98,20 +103,32 @@ inline bool Opaque(__m128i A, __m128i B, int Mask) {
 
 inline __m128i Load64(const void* P) { return _mm_loadl_epi64(static_cast<const __m128i*>(P)); }
 
+// Asks for both rows' pixels a kilobyte past column X: a shown row walks its two picture rows faster than
+// the processor's own fetching keeps up with. The address may lie past the rows; a prefetch never faults.
+inline void PrefetchAhead(const TColor32* R0, const TColor32* R1, int X) {
+    constexpr uintptr_t ahead = 256 * sizeof(TColor32);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(R0 + X) + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(R1 + X) + ahead), _MM_HINT_T0);
+}
+
 } // namespace
 #endif
 
-void BilinearRow(const TColor32* R0, const TColor32* R1, const TBilinearColumns& Columns, int Wy, TColor32* Dst) {
+namespace {
+
+#if defined(__SSE2__)
+// The row from column I on, two shown pixels a turn where the picture has neighbours, then one.
+void BilinearRowFrom(const TColor32* R0, const TColor32* R1, const TBilinearColumns& Columns, int Wy, TColor32* Dst,
+                     size_t i) {
     const size_t count = Columns.X0.size();
     const int *x0 = Columns.X0.data(), *x1 = Columns.X1.data(), *wx = Columns.Wx.data();
-    auto one = [&](size_t i) { Dst[i] = BilinearPixel(R0[x0[i]], R0[x1[i]], R1[x0[i]], R1[x1[i]], wx[i], Wy); };
-    size_t i = 0;
-#if defined(__SSE2__)
+    auto one = [&](size_t j) { Dst[j] = BilinearPixel(R0[x0[j]], R0[x1[j]], R1[x0[j]], R1[x1[j]], wx[j], Wy); };
     const TOpaqueMix m(Wy);
     const uint16_t *left = Columns.LeftWeights.data(), *right = Columns.RightWeights.data();
     if (Columns.Neighbours) {
-        // Two shown pixels a turn, each reading its two neighbours in a row with one load.
+        // Each shown pixel reads its two neighbours in a row with one load.
         for (; i + 2 <= count; i += 2) {
+            if (i % 4 == 0) PrefetchAhead(R0, R1, x0[i]);
             const __m128i top = _mm_unpacklo_epi64(Load64(R0 + x0[i]), Load64(R0 + x0[i + 1]));
             const __m128i bottom = _mm_unpacklo_epi64(Load64(R1 + x0[i]), Load64(R1 + x0[i + 1]));
             if (!Opaque(top, bottom, 0x8888)) {
@@ -139,8 +156,91 @@ void BilinearRow(const TColor32* R0, const TColor32* R1, const TBilinearColumns&
         const __m128i mix = m.Across(sums, _mm_srli_si128(sums, 8), Load64(left + i * 4), Load64(right + i * 4));
         Dst[i] = TColor32(_mm_cvtsi128_si32(mix));
     }
+}
+#else
+void BilinearRowFrom(const TColor32* R0, const TColor32* R1, const TBilinearColumns& Columns, int Wy, TColor32* Dst,
+                     size_t i) {
+    const int *x0 = Columns.X0.data(), *x1 = Columns.X1.data(), *wx = Columns.Wx.data();
+    for (; i < Columns.X0.size(); ++i)
+        Dst[i] = BilinearPixel(R0[x0[i]], R0[x1[i]], R1[x0[i]], R1[x1[i]], wx[i], Wy);
+}
 #endif
-    for (; i < count; ++i) one(i);
+
+void BilinearRowNarrow(const TColor32* R0, const TColor32* R1, const TBilinearColumns& Columns, int Wy, TColor32* Dst) {
+    BilinearRowFrom(R0, R1, Columns, Wy, Dst, 0);
+}
+
+#if defined(ZF_BILINEAR_AVX2)
+#define ZF_AVX2 __attribute__((target("avx2")))
+
+// The neighbour pairs of four shown pixels from I on, pixels 0 and 1 in the low half.
+ZF_AVX2 inline __m256i NeighbourPairs4(const TColor32* Row, const int* X0, size_t I) {
+    const __m128i low = _mm_unpacklo_epi64(Load64(Row + X0[I]), Load64(Row + X0[I + 1]));
+    const __m128i high = _mm_unpacklo_epi64(Load64(Row + X0[I + 2]), Load64(Row + X0[I + 3]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+ZF_AVX2 inline __m256i Weighted16(__m256i A, __m256i WA, __m256i B, __m256i WB) {
+    return _mm256_add_epi16(_mm256_mullo_epi16(A, WA), _mm256_mullo_epi16(B, WB));
+}
+
+// The packed mix as in TOpaqueMix in 256-bit registers, four shown pixels a turn.
+ZF_AVX2 void BilinearRowWide(const TColor32* R0, const TColor32* R1, const TBilinearColumns& Columns, int Wy,
+                             TColor32* Dst) {
+    const size_t count = Columns.X0.size();
+    const int *x0 = Columns.X0.data(), *x1 = Columns.X1.data(), *wx = Columns.Wx.data();
+    const uint16_t *left = Columns.LeftWeights.data(), *right = Columns.RightWeights.data();
+    size_t i = 0;
+    if (Columns.Neighbours) {
+        const __m256i up = _mm256_set1_epi16(int16_t(256 - Wy)), down = _mm256_set1_epi16(int16_t(Wy));
+        const __m256i zero = _mm256_setzero_si256(), lowByte = _mm256_set1_epi16(0xFF),
+                      half = _mm256_set1_epi16(128), ones = _mm256_set1_epi32(-1);
+        for (; i + 4 <= count; i += 4) {
+            PrefetchAhead(R0, R1, x0[i]);
+            const __m256i top = NeighbourPairs4(R0, x0, i), bottom = NeighbourPairs4(R1, x0, i);
+            const unsigned alpha =
+                unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(top, bottom), ones)));
+            if ((alpha & 0x88888888u) != 0x88888888u) {
+                for (size_t j = i; j < i + 4; ++j)
+                    Dst[j] = BilinearPixel(R0[x0[j]], R0[x1[j]], R1[x0[j]], R1[x1[j]], wx[j], Wy);
+                continue;
+            }
+            // In each half the first pixel's column sums, left and right, in first, the second's in second.
+            const __m256i first =
+                Weighted16(_mm256_unpacklo_epi8(top, zero), up, _mm256_unpacklo_epi8(bottom, zero), down);
+            const __m256i second =
+                Weighted16(_mm256_unpackhi_epi8(top, zero), up, _mm256_unpackhi_epi8(bottom, zero), down);
+            const __m256i l = _mm256_unpacklo_epi64(first, second), r = _mm256_unpackhi_epi64(first, second);
+            const __m256i wl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i * 4));
+            const __m256i wr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i * 4));
+            const __m256i hi = Weighted16(_mm256_srli_epi16(l, 8), wl, _mm256_srli_epi16(r, 8), wr);
+            const __m256i lo = Weighted16(_mm256_and_si256(l, lowByte), wl, _mm256_and_si256(r, lowByte), wr);
+            const __m256i mix =
+                _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, half), _mm256_srli_epi16(lo, 8)), 8);
+            const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mix, mix), 0x08);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), _mm256_castsi256_si128(packed));
+        }
+    }
+    BilinearRowFrom(R0, R1, Columns, Wy, Dst, i);
+}
+#undef ZF_AVX2
+#endif
+
+} // namespace
+
+std::vector<TBilinearRowRoutine> BilinearRowRoutines() {
+    std::vector<TBilinearRowRoutine> routines;
+#if defined(ZF_BILINEAR_AVX2)
+    if (__builtin_cpu_supports("avx2")) routines.push_back(BilinearRowWide);
+#endif
+    routines.push_back(BilinearRowNarrow);
+    return routines;
+}
+
+void BilinearRow(const TColor32* R0, const TColor32* R1, const TBilinearColumns& Columns, int Wy, TColor32* Dst) {
+    static const TBilinearRowRoutine routine = BilinearRowRoutines().front();
+    routine(R0, R1, Columns, Wy, Dst);
 }
 
 } // namespace zf::view
+#undef ZF_BILINEAR_AVX2

@@ -29,7 +29,12 @@ struct TBilinearColumns {
     std::vector<uint16_t> LeftWeights, RightWeights;
 };
 
-// One shown row from picture rows R0 and R1 at weight Wy down.
+// One shown row from picture rows R0 and R1 at weight Wy down, by the widest routine the processor runs.
 void BilinearRow(const TColor32* R0, const TColor32* R1, const TBilinearColumns& Columns, int Wy, TColor32* Dst);
+
+// The row routines this processor runs, all with the same results, the one BilinearRow takes first.
+using TBilinearRowRoutine = void (*)(const TColor32* R0, const TColor32* R1, const TBilinearColumns& Columns, int Wy,
+                                     TColor32* Dst);
+std::vector<TBilinearRowRoutine> BilinearRowRoutines();
 
 } // namespace zf::view

@@ -652,7 +652,16 @@ void TcvImageViewer::PaintPicture(TBitmap32* Dest, const TRect& R, const TRect& 
         for (int y = vis.Top; y < vis.Bottom; ++y) {
             const TColor32* src = FPicture->ScanLine(int(int64_t(y - R.Top) * h / sh));
             TColor32* dst = Dest->ScanLine(y) + vis.Left;
-            for (size_t i = 0; i < xs.size(); ++i) dst[i] = src[xs[i]];
+            // Four columns a turn, read before they are written: fewer loop steps, and no read held behind a write.
+            size_t i = 0;
+            for (; i + 4 <= xs.size(); i += 4) {
+                const TColor32 a = src[xs[i]], b = src[xs[i + 1]], c = src[xs[i + 2]], d = src[xs[i + 3]];
+                dst[i] = a;
+                dst[i + 1] = b;
+                dst[i + 2] = c;
+                dst[i + 3] = d;
+            }
+            for (; i < xs.size(); ++i) dst[i] = src[xs[i]];
         }
         return;
     }

@@ -23,6 +23,7 @@ std::vector<TColor32> PlainRow(const std::vector<TColor32>& R0, const std::vecto
 }
 
 TEST(BilinearRows, RowsEqualThePlainMixAtEveryScaleEdgeAndAlpha) {
+    const std::vector<TBilinearRowRoutine> routines = BilinearRowRoutines();
     std::mt19937 random(114);
     struct TCase {
         int Src, Shown, DstLeft, Count;
@@ -55,12 +56,15 @@ TEST(BilinearRows, RowsEqualThePlainMixAtEveryScaleEdgeAndAlpha) {
         }
         const TBilinearColumns columns(c.DstLeft, c.Count, 0, c.Src, c.Shown);
         for (int wy : {0, 1, 127, 128, 255, 256}) {
-            std::vector<TColor32> fast(size_t(c.Count));
-            BilinearRow(r0.data(), r1.data(), columns, wy, fast.data());
             const std::vector<TColor32> plain = PlainRow(r0, r1, c.DstLeft, c.Count, 0, c.Shown, wy);
-            for (int i = 0; i < c.Count; ++i)
-                ASSERT_EQ(fast[size_t(i)], plain[size_t(i)])
-                    << "source " << c.Src << " shown " << c.Shown << " column " << i << " down " << wy;
+            for (size_t routine = 0; routine < routines.size(); ++routine) {
+                std::vector<TColor32> fast(size_t(c.Count));
+                routines[routine](r0.data(), r1.data(), columns, wy, fast.data());
+                for (int i = 0; i < c.Count; ++i)
+                    ASSERT_EQ(fast[size_t(i)], plain[size_t(i)]) << "routine " << routine << " source " << c.Src
+                                                                 << " shown " << c.Shown << " column " << i
+                                                                 << " down " << wy;
+            }
         }
     }
 }
@@ -72,13 +76,14 @@ TEST(BilinearRows, OpaqueMixAtEveryWeightPair) {
     // Two pixels shown over 514 columns give every across weight from 0 to 255, and 256 at the right edge.
     const TBilinearColumns columns(0, 514, 0, 2, 514);
     ASSERT_EQ(std::set<int>(columns.Wx.begin(), columns.Wx.end()).size(), 257u);
-    for (int wy = 0; wy <= 256; ++wy) {
-        std::vector<TColor32> fast(514);
-        BilinearRow(r0.data(), r1.data(), columns, wy, fast.data());
-        for (int i = 0; i < 514; ++i)
-            ASSERT_EQ(fast[size_t(i)], BilinearPixel(p[0], p[1], p[2], p[3], columns.Wx[size_t(i)], wy))
-                << "column " << i << " down " << wy;
-    }
+    for (TBilinearRowRoutine routine : BilinearRowRoutines())
+        for (int wy = 0; wy <= 256; ++wy) {
+            std::vector<TColor32> fast(514);
+            routine(r0.data(), r1.data(), columns, wy, fast.data());
+            for (int i = 0; i < 514; ++i)
+                ASSERT_EQ(fast[size_t(i)], BilinearPixel(p[0], p[1], p[2], p[3], columns.Wx[size_t(i)], wy))
+                    << "column " << i << " down " << wy;
+        }
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "layout/view/bilinear_rows.h"
 #include "layout/view/layout_viewer.h"
 #include "layout/view/selection_layers.h"
+#include "layout/view/view_rects.h"
 #include "layout/view/viewer_layers.h"
 
 namespace zf {
@@ -292,6 +294,53 @@ TEST(ViewerRender, ARepaintIntoTheLastBufferEqualsAFreshOne) {
                         << "quality " << int(quality) << " zoom " << zoom << " at " << x << ", " << y;
         }
         EXPECT_EQ(reused.Pixel(1, 1), 0xFF204060u) << "the background beside the small picture";
+    }
+}
+
+TEST(ViewerRender, ZoomedPictureAreaFollowsThePerPixelRuleAtZoomsAndOddOffsets) {
+    // Every shown pixel against the rule for its own position: nearest takes the picture pixel under it,
+    // bilinear the plain mix of the four around its centre.
+    auto v = MakeViewer(317, 211, 601, 403);
+    for (int y = 0; y < 403; ++y)
+        for (int x = 0; x < 601; ++x)
+            v->Picture()->SetPixel(x, y, Color32(x * 7, y * 3, (x ^ y) & 0xFF, (x * y) % 97 ? 255 : (x + y) % 256));
+    struct TCase {
+        int Zoom, Dx, Dy;
+    };
+    const TCase cases[] = {{30, 0, 0},   {40, 3, 1},     {37, 0, 0}, {143, 41, 17},
+                           {143, -13, 5}, {250, 77, 133}, {67, 5, 3}};
+    const TBitmap32& pic = *v->Picture();
+    const int w = pic.Width(), h = pic.Height();
+    for (TZoomResizeQuality quality : {rqSpeed, rqHigh}) {
+        v->SetResizeQuality(quality);
+        for (const TCase& c : cases) {
+            v->SetZoomPercent(c.Zoom);
+            v->SetScrollPositions(0, 0);
+            v->Scroll(c.Dx, c.Dy);
+            TBitmap32 out;
+            v->Render(&out);
+            const TRect r = v->GetBitmapRect(), shown = view::Intersect(r, v->GetViewportRect());
+            const int sw = r.Right - r.Left, sh = r.Bottom - r.Top;
+            ASSERT_GT(shown.Right - shown.Left, 100) << "zoom " << c.Zoom;
+            for (int y = shown.Top; y < shown.Bottom; ++y) {
+                int y0, y1, wy;
+                view::BilinearTaps(y, r.Top, h, sh, y0, y1, wy);
+                for (int x = shown.Left; x < shown.Right; ++x) {
+                    TColor32 expected;
+                    if (quality == rqSpeed) {
+                        expected = pic.Pixel(int(int64_t(x - r.Left) * w / sw), int(int64_t(y - r.Top) * h / sh));
+                    } else {
+                        int x0, x1, wx;
+                        view::BilinearTaps(x, r.Left, w, sw, x0, x1, wx);
+                        expected = view::BilinearPixel(pic.Pixel(x0, y0), pic.Pixel(x1, y0), pic.Pixel(x0, y1),
+                                                       pic.Pixel(x1, y1), wx, wy);
+                    }
+                    ASSERT_EQ(out.Pixel(x, y), expected) << "quality " << int(quality) << " zoom " << c.Zoom
+                                                         << " offset " << c.Dx << ", " << c.Dy << " at " << x << ", "
+                                                         << y;
+                }
+            }
+        }
     }
 }
 

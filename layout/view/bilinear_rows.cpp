@@ -231,6 +231,7 @@ ZF_AVX2 void BilinearRowWide(const TColor32* R0, const TColor32* R1, const TBili
 std::vector<TBilinearRowRoutine> BilinearRowRoutines() {
     std::vector<TBilinearRowRoutine> routines;
 #if defined(ZF_BILINEAR_AVX2)
+    __builtin_cpu_init(); // the features are read at start-up, and a row drawn from start-up code may come first
     if (__builtin_cpu_supports("avx2")) routines.push_back(BilinearRowWide);
 #endif
     routines.push_back(BilinearRowNarrow);

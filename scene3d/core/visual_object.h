@@ -303,6 +303,7 @@ private:
     bool FVisible = true, FLocked = false, FHitTest = true, FZWrite = true, FDesignHide = false, FTwoSide = false;
     bool FDynamic = false, FCollider = false, FColliseTrack = false;
     uint8_t FProjection = dxProjectionCamera;
+    // On 16 bytes, so that no row the product loads or stores straddles a cache line.
     alignas(16) TdxMatrix FLocalMatrix = dxIdentityMatrix;
     alignas(16) TdxMatrix FAbsoluteMatrix = dxIdentityMatrix;
     alignas(16) TdxMatrix FInverseMatrix = dxIdentityMatrix;

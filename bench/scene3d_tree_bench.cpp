@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <memory>
 #include <vector>
 
 #include "peer_ratio.h"
@@ -160,6 +161,98 @@ struct TGlmTree {
     }
 };
 
+// The kit's prescribed road written plainly over GLM: each object read through a virtual call that returns its
+// matrix by value; a matrix is made on the read when its object or an ancestor moved since it was made (one
+// stamp clock), and each one made asks the scene, through an interface, whether it wants a repaint.
+class TPlainScene {
+public:
+    virtual ~TPlainScene() = default;
+    virtual bool IsDesigning() const = 0;
+    virtual bool RealTime() const = 0;
+    virtual void RequestRepaint() = 0;
+};
+
+// Behind a first base, as a component scene is: the interface's calls adjust their object.
+struct TPlainSceneState {
+    virtual ~TPlainSceneState() = default;
+    bool Designing = false, Running = true;
+    int Requests = 0;
+};
+
+class TPlainRunningScene : public TPlainSceneState, public TPlainScene {
+public:
+    bool IsDesigning() const override { return Designing; }
+    bool RealTime() const override { return Running; }
+    void RequestRepaint() override { ++Requests; }
+};
+
+uint64_t PlainClock = 1;
+
+class TPlainNode {
+public:
+    TPlainNode(TPlainNode* AParent, const glm::mat4& ALocal, TPlainScene* AScene)
+        : Parent(AParent), Scene(AScene), Local(ALocal) {}
+    virtual ~TPlainNode() = default;
+    virtual glm::mat4 AbsoluteMatrix() {
+        if (Checked != PlainClock) Update();
+        return Absolute;
+    }
+    void Move(const glm::mat4& ALocal) {
+        Local = ALocal;
+        Placed = ++PlainClock;
+    }
+
+private:
+    void Update() {
+        if (Parent && Parent->Checked != PlainClock) Parent->Update();
+        if (Made >= Placed && (!Parent || Parent->Made <= Made)) {
+            Checked = PlainClock;
+            return;
+        }
+        Absolute = Parent ? Parent->Absolute * Local : Local;
+        Made = Checked = PlainClock;
+        if (Visible && Scene && (Scene->IsDesigning() || !Scene->RealTime())) Scene->RequestRepaint();
+    }
+
+protected:
+    TPlainNode* Parent;
+    TPlainScene* Scene;
+    uint64_t Placed = 1, Made = 0, Checked = 0;
+    bool Visible = true;
+    glm::mat4 Local, Absolute{1};
+};
+
+// A second node kind (the groups), so that the reads cannot be bound at compile time either.
+class TPlainGroup : public TPlainNode {
+public:
+    using TPlainNode::TPlainNode;
+    glm::mat4 AbsoluteMatrix() override { return TPlainNode::AbsoluteMatrix(); }
+};
+
+void BM_plainRecomputeAfterRootMove(benchmark::State& state) {
+    TKitTree kit;
+    TGlmTree tree(kit);
+    TPlainRunningScene running;
+    // Known to the nodes only as the interface, as the kit's scene is.
+    TPlainScene* scene = &running;
+    benchmark::DoNotOptimize(scene);
+    TPlainNode root(nullptr, glm::mat4(1), scene);
+    std::vector<std::unique_ptr<TPlainNode>> nodes;
+    for (size_t i = 0; i < tree.Local.size(); ++i) {
+        TPlainNode* parent = tree.Parent[i] < 0 ? &root : nodes[size_t(tree.Parent[i])].get();
+        if (tree.Parent[i] < 0)
+            nodes.push_back(std::make_unique<TPlainGroup>(parent, tree.Local[i], scene));
+        else
+            nodes.push_back(std::make_unique<TPlainNode>(parent, tree.Local[i], scene));
+    }
+    float x = 0;
+    for (auto _ : state) {
+        root.Move(glm::translate(glm::mat4(1), glm::vec3(x += 0.001f, 0, 0)));
+        for (auto& node : nodes) benchmark::DoNotOptimize(node->AbsoluteMatrix());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(nodes.size()));
+}
+
 void BM_dxRecomputeAfterRootMove(benchmark::State& state) {
     TKitTree kit;
     float x = 0;
@@ -207,6 +300,7 @@ void BM_glmPickThroughTree(benchmark::State& state) {
 
 BENCHMARK(BM_dxRecomputeAfterRootMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_glmRecomputeAfterRootMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_plainRecomputeAfterRootMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_dxPickThroughTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_glmPickThroughTree)->Unit(benchmark::kMicrosecond);
 
@@ -217,5 +311,7 @@ int main(int argc, char** argv) {
     return zf::bench::RunWithPeers(
         argc, argv,
         {{"BM_dxRecomputeAfterRootMove", "BM_glmRecomputeAfterRootMove", "10 000 absolute matrices after a root move"},
+         {"BM_dxRecomputeAfterRootMove", "BM_plainRecomputeAfterRootMove",
+          "the same beside the prescribed road written plainly"},
          {"BM_dxPickThroughTree", "BM_glmPickThroughTree", "one pick through 10 000 objects"}});
 }

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "rtl/format_settings.h"
 
@@ -153,13 +156,32 @@ inline TdxVector dxVectorTransform(const TdxVector& V, const TdxMatrix& M) {
 }
 
 // --- matrices ---
+// M1 x M2 into Result, which may be either of them. Each entry is ((a.X b0 + a.Y b1) + a.Z b2) + a.W b3 in
+// single precision, multiplied and added apart (no fused step), so every build gets the same bits.
+inline void dxMatrixMultiplyTo(const TdxMatrix& M1, const TdxMatrix& M2, TdxMatrix& Result) {
+#if defined(__SSE2__)
+    const __m128 b0 = _mm_loadu_ps(&M2.M[0].X), b1 = _mm_loadu_ps(&M2.M[1].X);
+    const __m128 b2 = _mm_loadu_ps(&M2.M[2].X), b3 = _mm_loadu_ps(&M2.M[3].X);
+    for (int i = 0; i < 4; ++i) {
+        const __m128 a = _mm_loadu_ps(&M1.M[i].X);
+        __m128 s = _mm_mul_ps(_mm_shuffle_ps(a, a, 0x00), b0);
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_shuffle_ps(a, a, 0x55), b1));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_shuffle_ps(a, a, 0xAA), b2));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_shuffle_ps(a, a, 0xFF), b3));
+        _mm_storeu_ps(&Result.M[i].X, s);
+    }
+#else
+    const TdxMatrix b = M2;
+    for (int i = 0; i < 4; ++i) {
+        const TdxVector a = M1.M[i];
+        for (int j = 0; j < 4; ++j)
+            Result.M[i].V(j) = a.X * b.M[0].V(j) + a.Y * b.M[1].V(j) + a.Z * b.M[2].V(j) + a.W * b.M[3].V(j);
+    }
+#endif
+}
 inline TdxMatrix dxMatrixMultiply(const TdxMatrix& M1, const TdxMatrix& M2) {
     TdxMatrix r;
-    for (int i = 0; i < 4; ++i) {
-        const TdxVector& a = M1.M[i];
-        for (int j = 0; j < 4; ++j)
-            r.M[i].V(j) = a.X * M2.M[0].V(j) + a.Y * M2.M[1].V(j) + a.Z * M2.M[2].V(j) + a.W * M2.M[3].V(j);
-    }
+    dxMatrixMultiplyTo(M1, M2, r);
     return r;
 }
 float dxMatrixDetInternal(float a1, float a2, float a3, float b1, float b2, float b3, float c1, float c2,

@@ -112,20 +112,24 @@ protected:
         FPlacementStamp = dxNextPlacementStamp();
     }
 
-    TdxObject* FParent = nullptr;
-    // When the object's placement last changed: its parent, or (visual objects) its local matrix.
-    uint64_t FPlacementStamp = 1;
-    IdxScene* FScene = nullptr;
     std::vector<TdxObject*> FChildren;
-    // This object as a visual object while it is one (set by TdxVisualObject); see dxAsVisual.
-    TdxVisualObject* FAsVisual = nullptr;
-
-    friend TdxVisualObject* dxAsVisual(const TdxObject* AObject);
 
 private:
     bool FStored = true;
     std::string FResourceName;
     TdxProcessTickEvent FOnTick;
+
+protected:
+    // Last, so that they share cache lines with the first fields of a visual object: a read of an absolute
+    // matrix takes all of them.
+    TdxObject* FParent = nullptr;
+    // When the object's placement last changed: its parent, or (visual objects) its local matrix.
+    uint64_t FPlacementStamp = 1;
+    IdxScene* FScene = nullptr;
+    // This object as a visual object while it is one (set by TdxVisualObject); see dxAsVisual.
+    TdxVisualObject* FAsVisual = nullptr;
+
+    friend TdxVisualObject* dxAsVisual(const TdxObject* AObject);
 };
 
 // AObject as a visual object, or nullptr: what dynamic_cast answers, without its cost in the walks of the tree

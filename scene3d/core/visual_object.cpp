@@ -246,28 +246,22 @@ void TdxVisualObject::RecalcAbsolute() {
 }
 
 void TdxVisualObject::UpdateAbsolute(uint64_t Now) {
-    if (FCheckedAt == Now || FStandingIn) return;
+    if (FStandingIn) return;
     auto* parent = dxAsVisual(FParent);
-    if (parent) parent->UpdateAbsolute(Now);
+    if (parent && parent->FCheckedAt != Now) parent->UpdateAbsolute(Now);
     if (FAbsoluteStamp >= FPlacementStamp && (!parent || parent->FAbsoluteStamp <= FAbsoluteStamp)) {
         FCheckedAt = Now;
         return;
     }
-    FAbsoluteMatrix = parent ? dxMatrixMultiply(FLocalMatrix, parent->FAbsoluteMatrix) : FLocalMatrix;
+    if (parent)
+        dxMatrixMultiplyTo(FLocalMatrix, parent->FAbsoluteMatrix, FAbsoluteMatrix);
+    else
+        FAbsoluteMatrix = FLocalMatrix;
     FAbsoluteStamp = Now;
     FCheckedAt = Now;
     FInverseCurrent = false;
     if (FCollider && FBody && FScene && FScene->Physics()) FScene->Physics()->SetBodyMatrix(FBody, FAbsoluteMatrix);
     Repaint();
-}
-
-const TdxMatrix& TdxVisualObject::AbsoluteMatrixRef() {
-    UpdateAbsolute(dxPlacementClock());
-    return FAbsoluteMatrix;
-}
-
-TdxMatrix TdxVisualObject::GetAbsoluteMatrix() {
-    return AbsoluteMatrixRef();
 }
 
 TdxMatrix TdxVisualObject::InvertAbsoluteMatrix() {

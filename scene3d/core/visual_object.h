@@ -111,7 +111,7 @@ public:
     // --- matrices ---
     const TdxMatrix& LocalMatrix() const { return FLocalMatrix; }
     // Local x parent's absolute, cached until this object's or an ancestor's placement changes.
-    virtual TdxMatrix GetAbsoluteMatrix();
+    virtual TdxMatrix GetAbsoluteMatrix() { return AbsoluteMatrixRef(); }
     // The inverse of the absolute matrix, cached with it.
     TdxMatrix InvertAbsoluteMatrix();
     // Own opacity x the parents', cached.
@@ -288,6 +288,27 @@ protected:
     };
     TdxVisualObject* PickTree(TPickRays& Rays, uint8_t AProjection, float& Distance, TdxVector& HitPoint);
 
+private:
+    // Read for every object in each pass over the tree, so first, right after the tree's own fields: what a
+    // recompute and a pick ask, then the matrices, then (protected) the extent a pick tests against.
+    // The cached absolute matrix is current when it is not older than the object's placement nor than the
+    // parent's current matrix; FCheckedAt is the clock when that last held, so a tree nothing moved in is
+    // read without looking up the parents again.
+    uint64_t FAbsoluteStamp = 0;
+    uint64_t FCheckedAt = 0;
+    bool FInverseCurrent = false;
+    // While a proxy draws the object: its matrix is the stand-in's and counts as current.
+    bool FStandingIn = false;
+    // What a recompute asks before it tells the physics and the scene.
+    bool FVisible = true, FLocked = false, FHitTest = true, FZWrite = true, FDesignHide = false, FTwoSide = false;
+    bool FDynamic = false, FCollider = false, FColliseTrack = false;
+    uint8_t FProjection = dxProjectionCamera;
+    // On 16 bytes, so that no row the product loads or stores straddles a cache line.
+    alignas(16) TdxMatrix FLocalMatrix = dxIdentityMatrix;
+    alignas(16) TdxMatrix FAbsoluteMatrix = dxIdentityMatrix;
+    alignas(16) TdxMatrix FInverseMatrix = dxIdentityMatrix;
+
+protected:
     float FWidth = 1, FHeight = 1, FDepth = 1;
     float FLastWidth = 1, FLastHeight = 1, FLastDepth = 1;
 
@@ -298,28 +319,16 @@ private:
     void RotateChanged(int AxisIndex, float Sign);
     void ReadQuaternion(const std::string& Text);
     std::string QuaternionText() const;
-    // Brings FAbsoluteMatrix up to date with the clock at Now, ancestors first (visual_object.cpp).
+    // Brings FAbsoluteMatrix up to date with the clock at Now, ancestors first, where it was not checked at
+    // Now yet (visual_object.cpp).
     void UpdateAbsolute(uint64_t Now);
-    const TdxMatrix& AbsoluteMatrixRef();
+    const TdxMatrix& AbsoluteMatrixRef() {
+        const uint64_t now = dxPlacementClock();
+        if (FCheckedAt != now) UpdateAbsolute(now);
+        return FAbsoluteMatrix;
+    }
 
-    // Read for every object in each pass over the tree: together, next to the tree's own fields.
-    TdxMatrix FLocalMatrix = dxIdentityMatrix;
-    // The cached absolute matrix is current when it is not older than the object's placement nor than the
-    // parent's current matrix; FCheckedAt is the clock when that last held, so a tree nothing moved in is
-    // read without looking up the parents again.
-    TdxMatrix FAbsoluteMatrix = dxIdentityMatrix;
-    uint64_t FAbsoluteStamp = 0;
-    uint64_t FCheckedAt = 0;
-    bool FInverseCurrent = false;
-    // While a proxy draws the object: its matrix is the stand-in's and counts as current.
-    bool FStandingIn = false;
-    // What a recompute asks before it tells the physics and the scene.
-    bool FVisible = true, FLocked = false, FHitTest = true, FZWrite = true, FDesignHide = false, FTwoSide = false;
-    bool FDynamic = false, FCollider = false, FColliseTrack = false;
     TdxPhysicsHandle FBody = nullptr;
-    // What a pick reads of each object besides its flags above.
-    uint8_t FProjection = dxProjectionCamera;
-    TdxMatrix FInverseMatrix = dxIdentityMatrix;
     TdxPosition* FPosition;
     TdxPosition* FScale;
     TdxPosition* FRotateAngle;

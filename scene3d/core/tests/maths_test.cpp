@@ -7,6 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
+#include <cstring>
+#include <iterator>
 #include <random>
 
 #include "rtl/exceptions.h"
@@ -144,6 +146,44 @@ TEST(DxMathsMatrices, ProductAppliesTheLeftMatrixFirst) {
     // Move along X, then turn 90 degrees about Z: (0, 0, 0) ends at (0, 1, 0).
     ExpectVectorNear(dxVectorTransform({0, 0, 0, 1}, dxMatrixMultiply(move, turn)), 0, 1, 0);
     ExpectVectorNear(dxVectorTransform({0, 0, 0, 1}, dxMatrixMultiply(turn, move)), 1, 0, 0);
+}
+
+// Each entry summed left to right, one rounding per step: what the product promises bit for bit, whatever the
+// build vectorises. Values where the order shows (cancellation of large terms), infinities, NaN, signed zeros
+// and subnormals.
+TEST(DxMathsMatrices, ProductIsTheOrderedSumBitForBitAlsoIntoAnOperand) {
+    const float special[] = {1e30f, -1e30f, 1, -0.0f, 0, 3e-39f, INFINITY, -INFINITY, NAN, 0.1f, 7, -2.5e-20f};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, int(std::size(special)) - 1);
+    std::uniform_real_distribution<float> plain(-100, 100);
+    const auto expected = [](const TdxMatrix& a, const TdxMatrix& b) {
+        TdxMatrix r;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const float p0 = a(i, 0) * b(0, j), p1 = a(i, 1) * b(1, j);
+                const float p2 = a(i, 2) * b(2, j), p3 = a(i, 3) * b(3, j);
+                float s = p0 + p1;
+                s = s + p2;
+                r(i, j) = s + p3;
+            }
+        return r;
+    };
+    const auto same = [](const TdxMatrix& x, const TdxMatrix& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (int round = 0; round < 500; ++round) {
+        TdxMatrix a, b;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                a(i, j) = round % 3 ? plain(random) : special[pick(random)];
+                b(i, j) = round % 2 ? plain(random) : special[pick(random)];
+            }
+        const TdxMatrix want = expected(a, b);
+        ASSERT_TRUE(same(dxMatrixMultiply(a, b), want)) << "round " << round;
+        TdxMatrix left = a, right = b;
+        dxMatrixMultiplyTo(left, b, left);
+        dxMatrixMultiplyTo(a, right, right);
+        ASSERT_TRUE(same(left, want)) << "into the left operand, round " << round;
+        ASSERT_TRUE(same(right, want)) << "into the right operand, round " << round;
+    }
 }
 
 TEST(DxMathsQuaternions, RotationsMatchGlm) {

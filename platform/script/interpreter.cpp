@@ -1263,6 +1263,12 @@ public:
         FMade |= 1u << i;
         return &FSmall[i].V;
     }
+    // An empty one, for a routine that asks for argument i's Variant only now and then.
+    Variant* MakeEmpty(size_t i) {
+        new (&FSmall[i].V) Variant();
+        FMade |= 1u << i;
+        return &FSmall[i].V;
+    }
     // True when argument i is one of these temporaries.
     bool Holds(size_t i, const Variant* p) const {
         if (!FBig.empty()) return FBig[i] && p == &*FBig[i];
@@ -1280,6 +1286,38 @@ private:
     uint32_t FMade = 0;
     std::vector<std::optional<Variant>> FBig;
 };
+
+// The values of the array literals a call passes to a bound routine, evaluated in place of Variant arrays.
+class TLiteralCells {
+public:
+    TLiteralCells() = default;
+    ~TLiteralCells() { std::destroy_n(Cells(), FCount); }
+    TLiteralCells(const TLiteralCells&) = delete;
+    TLiteralCells& operator=(const TLiteralCells&) = delete;
+    bool Fits(size_t n) const { return n <= kCapacity - FCount; }
+    Variant* Next() { return Cells() + FCount; }
+    // The cell after the last one takes what `make` returns, constructed in place.
+    template <class F>
+    void Add(F&& make) {
+        ::new (static_cast<void*>(Cells() + FCount)) Variant(make());
+        ++FCount;
+    }
+
+private:
+    static constexpr size_t kCapacity = 8;
+    Variant* Cells() { return std::launder(reinterpret_cast<Variant*>(FRaw)); }
+
+    alignas(Variant) std::byte FRaw[kCapacity * sizeof(Variant)];
+    size_t FCount = 0;
+};
+
+// A literal whose values a bound routine can take without a Variant array: no set ranges in it.
+bool PlainArrayLiteral(const TExpr& e) {
+    if (e.Kind != TExprKind::ArrayLit) return false;
+    for (const PExpr& a : e.Args)
+        if (a->Kind == TExprKind::Binary && a->Op == TTok::DotDot) return false;
+    return true;
+}
 
 } // namespace
 
@@ -1300,6 +1338,9 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     bool anyByRef = false;
     for (size_t i = 0; i < n; ++i) anyByRef |= call.ByRef[i];
     bool writeBack = false;
+    TLiteralCells cells;
+    TArgElements elements[6]; // entries set where bit i of elementArgs is
+    uint32_t elementArgs = 0;
     for (size_t i = 0; i < n; ++i) {
         const TExpr& a = *call.Args[i];
         if (call.ByRef[i]) {
@@ -1308,9 +1349,21 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
                 continue;
             }
             writeBack = true;
-        } else if (!anyByRef) {
-            if (const Variant* stored = Stored(a)) {
-                ptrs[i] = const_cast<Variant*>(stored);
+        } else {
+            if (!anyByRef)
+                if (const Variant* stored = Stored(a)) {
+                    ptrs[i] = const_cast<Variant*>(stored);
+                    continue;
+                }
+            // An array literal's values go to the routine as they are; its Variant array is made only when
+            // the routine asks for one.
+            if (n <= 6 && PlainArrayLiteral(a) && cells.Fits(a.Args.size())) {
+                Variant* first = cells.Next();
+                for (const PExpr& item : a.Args) cells.Add([&] { return Eval(*item); });
+                for (size_t k = 0; k < a.Args.size(); ++k) VarArrayPrepareElement(first[k]);
+                elements[i] = {first, a.Args.size(), false};
+                elementArgs |= 1u << i;
+                ptrs[i] = temps.MakeEmpty(i);
                 continue;
             }
         }
@@ -1319,6 +1372,7 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
     vm.SetMachineClass(cls);
+    if (elementArgs) vm.SetArgElements(elements, elementArgs);
     if (!m.Method) RuntimeError("Method '" + m.Name + "' was not defined", call.Pos);
     m.Method(vm);
     if (m.IsConstructor) {

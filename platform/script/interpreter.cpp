@@ -449,6 +449,23 @@ Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
 
 namespace {
 
+// The object as a record wrapper and as an exception object the script made (nullptr where it is not
+// one), the casts tried once per C++ type the access meets.
+struct TObjectKinds {
+    TatRecordWrapper* Record;
+    TScriptExceptionObject* Made;
+};
+
+TObjectKinds KindsOf(TObject* obj, const TExpr& e) {
+    constexpr unsigned kRecord = 1, kMade = 2;
+    const unsigned kinds = e.ObjectKinds.Find(typeid(*obj), [obj] {
+        return (dynamic_cast<TatRecordWrapper*>(obj) ? kRecord : 0u) |
+               (dynamic_cast<TScriptExceptionObject*>(obj) ? kMade : 0u);
+    });
+    return {kinds & kRecord ? static_cast<TatRecordWrapper*>(obj) : nullptr,
+            kinds & kMade ? static_cast<TScriptExceptionObject*>(obj) : nullptr};
+}
+
 // Gives a slot its starting value, in place where both are integers of one type.
 inline void Reset(Variant& slot, const Variant& value) {
     int64_t v;
@@ -1020,7 +1037,7 @@ const TScriptPropertyInfo* TInterpreter::IndexedMember(const TExpr& e, TObject*&
     Variant to;
     const Variant& owner = EvalRef(*b.Base, to);
     TObject* o = ObjectOf(owner, b);
-    if (auto* record = dynamic_cast<TatRecordWrapper*>(o)) {
+    if (auto* record = KindsOf(o, b).Record) {
         if (Variant* field = record->Field(b.Text)) {
             base = *field;
             return nullptr;
@@ -1514,9 +1531,10 @@ Variant TInterpreter::EvalDynMember(const TExpr& e) {
 }
 
 Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
-    if (auto* record = dynamic_cast<TatRecordWrapper*>(obj); record && !e.HasArgs)
+    const TObjectKinds kinds = KindsOf(obj, e);
+    if (auto* record = kinds.Record; record && !e.HasArgs)
         if (Variant* field = record->Field(e.Text)) return *field;
-    if (auto* made = dynamic_cast<TScriptExceptionObject*>(obj); made && e.Args.empty()) {
+    if (auto* made = kinds.Made; made && e.Args.empty()) {
         std::string member = LowerName(e.Text);
         if (member == "message") return Variant(made->Message);
         if (member == "classname") return Variant(std::string(made->Class->Name));
@@ -1566,12 +1584,13 @@ void TInterpreter::StoreDynMember(const TExpr& t, Variant&& value) {
     Variant tb;
     const Variant& base = EvalRef(*t.Base, tb);
     TObject* obj = ObjectOf(base, t);
-    if (auto* record = dynamic_cast<TatRecordWrapper*>(obj))
+    const TObjectKinds kinds = KindsOf(obj, t);
+    if (auto* record = kinds.Record)
         if (Variant* field = record->Field(t.Text)) {
             *field = std::move(value);
             return;
         }
-    if (auto* made = dynamic_cast<TScriptExceptionObject*>(obj); made && LowerName(t.Text) == "message") {
+    if (auto* made = kinds.Made; made && LowerName(t.Text) == "message") {
         made->Message = VarToStr(value);
         return;
     }

@@ -444,6 +444,18 @@ begin
     on E: EConvertError do WriteLn(E.ClassName);
   end;
 end.)"},
+    // One member access meeting objects of different classes in turn: an exception the script made, a
+    // list, a plain object.
+    {"member-sites", R"(program sites;
+uses SysUtils, Classes;
+var e: Exception; l: TStringList; o: TObject; i: Integer;
+function NameOf(x: TObject): string; begin Result := x.ClassName; end;
+begin
+  e := EConvertError.Create('bad'); l := TStringList.Create; o := TObject.Create;
+  for i := 1 to 2 do WriteLn(NameOf(e), ' ', NameOf(l), ' ', NameOf(o), ' ', NameOf(e));
+  e.Message := 'worse'; l.Add('x'); WriteLn(e.Message, ' ', l.Count);
+  e.Free; l.Free; o.Free;
+end.)"},
     // A dynamic array is a reference: assignments and value parameters share it; Copy makes a new one, and
     // SetLength of a shared one gives the variable an array of its own.
     {"array-references", R"(program refs;

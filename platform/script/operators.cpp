@@ -113,6 +113,10 @@ Variant BinaryOp(TTok op, const Variant& a, const Variant& b, bool wrap) {
         case TTok::Star:
             if (!__builtin_mul_overflow(x, y, &r)) return IntResult(r, both32);
             break;
+        case TTok::Slash:
+            // A zero divisor takes the variant rules' way, to their errors.
+            if (y != 0) return Variant(static_cast<double>(x) / static_cast<double>(y));
+            break;
         case TTok::kwDiv:
             if (y != 0 && !(x == INT64_MIN && y == -1)) return IntResult(x / y, both32);
             break;

@@ -138,6 +138,9 @@ private:
 };
 
 void AddFormatArg(TFormatArgs& args, const Variant& v) {
+    // The script's usual kinds are read in line.
+    if (int64_t i; VarGetInteger(v, i)) return args.Add(i);
+    if (v.VType() == varDouble) return args.Add(VariantAccess::Dbl(v));
     switch (v.VType()) {
     case varBoolean: args.Add(v.AsBoolean()); break;
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:

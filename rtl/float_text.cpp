@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -312,6 +313,50 @@ DecimalDigits GenerateDigits(u128 f, int e, int need) {
     return r;
 }
 
+// A finite non-zero value as significand / 2^64 * 2^exponent, the significand's top bit set (frexp's
+// result scaled to 64 bits), read from the bits: the x87 steps of frexp and ldexp cost more than the
+// digits. False for a value the bits do not give directly (an Extended's denormals).
+bool SignificandOf(double v, uint64_t& significand, int& exponent) {
+    const auto bits = std::bit_cast<uint64_t>(v);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+    if (biased == 0) {
+        const int shift = std::countl_zero(fraction);
+        significand = fraction << shift;
+        exponent = -1010 - shift;
+    } else {
+        significand = (fraction | uint64_t(1) << 52) << 11;
+        exponent = biased - 1022;
+    }
+    return true;
+}
+
+bool SignificandOf(float v, uint64_t& significand, int& exponent) {
+    return SignificandOf(static_cast<double>(v), significand, exponent);
+}
+
+bool SignificandOf(long double v, uint64_t& significand, int& exponent) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10) {
+        // The x87 layout: an explicit 64-bit significand, then the sign and a 15-bit biased exponent.
+        unsigned char raw[sizeof(long double)];
+        std::memcpy(raw, &v, sizeof v);
+        uint64_t mantissa;
+        uint16_t signAndExponent;
+        std::memcpy(&mantissa, raw, 8);
+        std::memcpy(&signAndExponent, raw + 8, 2);
+        const int biased = signAndExponent & 0x7FFF;
+        if (biased == 0 || (mantissa >> 63) == 0) return false;
+        significand = mantissa;
+        exponent = biased - 16382;
+        return true;
+    } else {
+        (void)v;
+        (void)significand;
+        (void)exponent;
+        return false;
+    }
+}
+
 template <class F> DecimalDigits ToDecimal(F v, int need) {
     DecimalDigits r;
     if (std::isnan(v)) {
@@ -329,9 +374,12 @@ template <class F> DecimalDigits ToDecimal(F v, int need) {
         return r;
     }
     // As an Extended: a 64-bit significand, normalized to 96 bits.
-    int exponent = 0;
-    long double m = std::frexp(static_cast<long double>(std::fabs(v)), &exponent); // [0.5, 1)
-    auto significand = static_cast<uint64_t>(std::ldexp(m, 64));
+    uint64_t significand;
+    int exponent;
+    if (!SignificandOf(v, significand, exponent)) {
+        long double m = std::frexp(static_cast<long double>(std::fabs(v)), &exponent); // [0.5, 1)
+        significand = static_cast<uint64_t>(std::ldexp(m, 64));
+    }
     r = GenerateDigits(u128(significand) << 32, exponent - 96, need);
     r.negative = negative;
     return r;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "rtl/exceptions.h"
 #include "rtl/float_text.h"
@@ -76,10 +77,13 @@ private:
             return value;
         }
         if (pos == start) return -1;
-        int value = 0;
-        auto res = std::from_chars(FFmt.data() + start, FFmt.data() + pos, value);
-        if (res.ec != std::errc()) InvalidFormat();
-        return value;
+        // A width or precision has a digit or two: read in line, refused past int as before.
+        int64_t value = 0;
+        for (size_t i = start; i < pos; ++i) {
+            value = value * 10 + (FFmt[i] - '0');
+            if (value > INT_MAX) InvalidFormat();
+        }
+        return static_cast<int>(value);
     }
 
     // Format strings come from settings, translations and scripts: a width or precision that would make a

@@ -298,14 +298,16 @@ Variant VarArrayOf(const std::vector<Variant>& values) {
     return VarArrayOf(std::vector<Variant>(values));
 }
 
+void VarArrayPrepareElement(Variant& v) {
+    TVarType valueType = v.VType();
+    if (!IsValidElementType(valueType)) VarCastError(valueType, varVariant | varArray);
+    if (IsTextType(valueType) && valueType != varOleStr) v = VarAsType(v, varOleStr);
+}
+
 Variant VarArrayOf(std::vector<Variant>&& values) {
     if (values.size() > INT32_MAX) VarArrayCreateError();
     // The values become the elements in place; each is checked and converted as VarArrayPut would.
-    for (Variant& v : values) {
-        TVarType valueType = v.VType();
-        if (!IsValidElementType(valueType)) VarCastError(valueType, varVariant | varArray);
-        if (IsTextType(valueType) && valueType != varOleStr) v = VarAsType(v, varOleStr);
-    }
+    for (Variant& v : values) VarArrayPrepareElement(v);
     return VariantAccess::MakeArray({0, static_cast<int>(values.size())}, std::move(values));
 }
 

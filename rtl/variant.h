@@ -274,6 +274,9 @@ Variant VarArrayCreate(const std::vector<int>& bounds, TVarType varType);
 Variant VarArrayOf(std::initializer_list<Variant> values);
 Variant VarArrayOf(const std::vector<Variant>& values);
 Variant VarArrayOf(std::vector<Variant>&& values);
+// What VarArrayOf does to each value on its way in: raises for a type no array holds, stores text as
+// varOleStr.
+void VarArrayPrepareElement(Variant& value);
 int VarArrayDimCount(const Variant& a);
 // Dimensions count from 1.
 int VarArrayLowBound(const Variant& a, int dim);

@@ -4,8 +4,10 @@
 // name up.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/script/lexer.h"
@@ -110,6 +112,31 @@ private:
     mutable std::atomic<const TEntry*> FHead{nullptr};
 };
 
+// Flags an access works out from an object's C++ type, kept for the last type seen there: a member access
+// meets objects of one type nearly always. The flags share a word with the type, so threads read a pair
+// that belongs together.
+class TTypeFlagsCache {
+public:
+    TTypeFlagsCache() = default;
+    TTypeFlagsCache(const TTypeFlagsCache&) {}
+    TTypeFlagsCache& operator=(const TTypeFlagsCache&) { return *this; }
+    // The flags of `type` (below 4), worked out with `make` when the type is not the last one seen.
+    template <class F>
+    unsigned Find(const std::type_info& type, F&& make) const {
+        static_assert(alignof(std::type_info) >= 4);
+        const auto key = reinterpret_cast<uintptr_t>(&type);
+        const uintptr_t kept = FKept.load(std::memory_order_relaxed);
+        if ((kept & ~kMask) == key) return static_cast<unsigned>(kept & kMask);
+        const unsigned flags = make() & kMask;
+        FKept.store(key | flags, std::memory_order_relaxed);
+        return flags;
+    }
+
+private:
+    static constexpr uintptr_t kMask = 3;
+    mutable std::atomic<uintptr_t> FKept{0};
+};
+
 struct TExpr;
 using PExpr = std::unique_ptr<TExpr>;
 
@@ -149,6 +176,8 @@ struct TExpr {
     bool AllPlaces = false; // every parameter is given such an argument and none is a var parameter
     // DynMember: the member found for each class seen here, so a loop looks it up once.
     TMemberCache Members;
+    // DynMember: whether the object is a record wrapper or an exception object the script made.
+    TTypeFlagsCache ObjectKinds;
 };
 
 enum class TStmtKind : uint8_t {

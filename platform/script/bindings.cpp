@@ -16,12 +16,29 @@
 #include "rtl/object.h"
 #include "rtl/prop_value.h"
 #include "rtl/string_utils.h"
+#include "rtl/variant_access.h"
 
 namespace zf {
 
 const Variant& TatVirtualMachine::ArgValue(int i) const {
     if (i < 0 || i >= FArgCount) RaiseScriptError("Argument index out of range: " + std::to_string(i));
+    if (TArgElements* literal = Literal(i)) {
+        *FArgs[i] = VarArrayOf(std::vector<Variant>(literal->Data, literal->Data + literal->Count));
+        literal->Made = true;
+    }
     return *FArgs[i];
+}
+
+bool TatVirtualMachine::ArgElements(int i, std::span<const Variant>& elements) const {
+    if (i < 0 || i >= FArgCount) RaiseScriptError("Argument index out of range: " + std::to_string(i));
+    if (const TArgElements* literal = Literal(i)) {
+        elements = {literal->Data, literal->Count};
+        return true;
+    }
+    const std::vector<Variant>* made = VarArrayElementsInPlace(*FArgs[i]);
+    if (!made) return false;
+    elements = *made;
+    return true;
 }
 
 void TatVirtualMachine::WriteBackArg(int i, const Variant& value) {

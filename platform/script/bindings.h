@@ -24,6 +24,14 @@ class TList;
 class TatClass;
 class TatPascalScripter;
 
+// An array literal passed to a bound routine, its values evaluated by the caller without a Variant array;
+// one is made only when the routine reads the argument as a Variant.
+struct TArgElements {
+    const Variant* Data;
+    size_t Count;
+    bool Made; // the argument's Variant now holds the array
+};
+
 class TatVirtualMachine {
 public:
     // `byRef` tells, per argument, which ones the script passed as variables (shorter: the rest by value).
@@ -34,6 +42,14 @@ public:
     int InputArgCount() const { return FArgCount; }
     // Argument i (from 0), as the script passed it.
     const Variant& ArgValue(int i) const;
+    // The elements of argument i when it is an array of one dimension, in index order, without copies:
+    // false for any other value.
+    bool ArgElements(int i, std::span<const Variant>& elements) const;
+    // The literals the caller evaluated in place: entry i is set for argument i where bit i of `given` is.
+    void SetArgElements(TArgElements* elements, uint32_t given) {
+        FElements = elements;
+        FElementArgs = given;
+    }
     // Writes a by-reference argument back into the script's variable; an argument passed as a value
     // raises "Method expects argument %d as variable reference".
     void WriteBackArg(int i, const Variant& value);
@@ -53,6 +69,12 @@ private:
     Variant& FResult;
     TObject* FMachineInstance;
     const TatClass* FMachineClass = nullptr;
+    TArgElements* FElements = nullptr;
+    uint32_t FElementArgs = 0;
+
+    TArgElements* Literal(int i) const {
+        return FElementArgs && i < 32 && (FElementArgs >> i & 1) && !FElements[i].Made ? &FElements[i] : nullptr;
+    }
 };
 
 using TScriptMethod = std::function<void(TatVirtualMachine&)>;

@@ -449,6 +449,23 @@ Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
 
 namespace {
 
+// The object as a record wrapper and as an exception object the script made (nullptr where it is not
+// one), the casts tried once per C++ type the access meets.
+struct TObjectKinds {
+    TatRecordWrapper* Record;
+    TScriptExceptionObject* Made;
+};
+
+TObjectKinds KindsOf(TObject* obj, const TExpr& e) {
+    constexpr unsigned kRecord = 1, kMade = 2;
+    const unsigned kinds = e.ObjectKinds.Find(typeid(*obj), [obj] {
+        return (dynamic_cast<TatRecordWrapper*>(obj) ? kRecord : 0u) |
+               (dynamic_cast<TScriptExceptionObject*>(obj) ? kMade : 0u);
+    });
+    return {kinds & kRecord ? static_cast<TatRecordWrapper*>(obj) : nullptr,
+            kinds & kMade ? static_cast<TScriptExceptionObject*>(obj) : nullptr};
+}
+
 // Gives a slot its starting value, in place where both are integers of one type.
 inline void Reset(Variant& slot, const Variant& value) {
     int64_t v;
@@ -1020,7 +1037,7 @@ const TScriptPropertyInfo* TInterpreter::IndexedMember(const TExpr& e, TObject*&
     Variant to;
     const Variant& owner = EvalRef(*b.Base, to);
     TObject* o = ObjectOf(owner, b);
-    if (auto* record = dynamic_cast<TatRecordWrapper*>(o)) {
+    if (auto* record = KindsOf(o, b).Record) {
         if (Variant* field = record->Field(b.Text)) {
             base = *field;
             return nullptr;
@@ -1263,6 +1280,12 @@ public:
         FMade |= 1u << i;
         return &FSmall[i].V;
     }
+    // An empty one, for a routine that asks for argument i's Variant only now and then.
+    Variant* MakeEmpty(size_t i) {
+        new (&FSmall[i].V) Variant();
+        FMade |= 1u << i;
+        return &FSmall[i].V;
+    }
     // True when argument i is one of these temporaries.
     bool Holds(size_t i, const Variant* p) const {
         if (!FBig.empty()) return FBig[i] && p == &*FBig[i];
@@ -1280,6 +1303,38 @@ private:
     uint32_t FMade = 0;
     std::vector<std::optional<Variant>> FBig;
 };
+
+// The values of the array literals a call passes to a bound routine, evaluated in place of Variant arrays.
+class TLiteralCells {
+public:
+    TLiteralCells() = default;
+    ~TLiteralCells() { std::destroy_n(Cells(), FCount); }
+    TLiteralCells(const TLiteralCells&) = delete;
+    TLiteralCells& operator=(const TLiteralCells&) = delete;
+    bool Fits(size_t n) const { return n <= kCapacity - FCount; }
+    Variant* Next() { return Cells() + FCount; }
+    // The cell after the last one takes what `make` returns, constructed in place.
+    template <class F>
+    void Add(F&& make) {
+        ::new (static_cast<void*>(Cells() + FCount)) Variant(make());
+        ++FCount;
+    }
+
+private:
+    static constexpr size_t kCapacity = 8;
+    Variant* Cells() { return std::launder(reinterpret_cast<Variant*>(FRaw)); }
+
+    alignas(Variant) std::byte FRaw[kCapacity * sizeof(Variant)];
+    size_t FCount = 0;
+};
+
+// A literal whose values a bound routine can take without a Variant array: no set ranges in it.
+bool PlainArrayLiteral(const TExpr& e) {
+    if (e.Kind != TExprKind::ArrayLit) return false;
+    for (const PExpr& a : e.Args)
+        if (a->Kind == TExprKind::Binary && a->Op == TTok::DotDot) return false;
+    return true;
+}
 
 } // namespace
 
@@ -1300,6 +1355,9 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     bool anyByRef = false;
     for (size_t i = 0; i < n; ++i) anyByRef |= call.ByRef[i];
     bool writeBack = false;
+    TLiteralCells cells;
+    TArgElements elements[6]; // entries set where bit i of elementArgs is
+    uint32_t elementArgs = 0;
     for (size_t i = 0; i < n; ++i) {
         const TExpr& a = *call.Args[i];
         if (call.ByRef[i]) {
@@ -1308,9 +1366,21 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
                 continue;
             }
             writeBack = true;
-        } else if (!anyByRef) {
-            if (const Variant* stored = Stored(a)) {
-                ptrs[i] = const_cast<Variant*>(stored);
+        } else {
+            if (!anyByRef)
+                if (const Variant* stored = Stored(a)) {
+                    ptrs[i] = const_cast<Variant*>(stored);
+                    continue;
+                }
+            // An array literal's values go to the routine as they are; its Variant array is made only when
+            // the routine asks for one.
+            if (n <= 6 && PlainArrayLiteral(a) && cells.Fits(a.Args.size())) {
+                Variant* first = cells.Next();
+                for (const PExpr& item : a.Args) cells.Add([&] { return Eval(*item); });
+                for (size_t k = 0; k < a.Args.size(); ++k) VarArrayPrepareElement(first[k]);
+                elements[i] = {first, a.Args.size(), false};
+                elementArgs |= 1u << i;
+                ptrs[i] = temps.MakeEmpty(i);
                 continue;
             }
         }
@@ -1319,6 +1389,7 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
     vm.SetMachineClass(cls);
+    if (elementArgs) vm.SetArgElements(elements, elementArgs);
     if (!m.Method) RuntimeError("Method '" + m.Name + "' was not defined", call.Pos);
     m.Method(vm);
     if (m.IsConstructor) {
@@ -1460,9 +1531,10 @@ Variant TInterpreter::EvalDynMember(const TExpr& e) {
 }
 
 Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
-    if (auto* record = dynamic_cast<TatRecordWrapper*>(obj); record && !e.HasArgs)
+    const TObjectKinds kinds = KindsOf(obj, e);
+    if (auto* record = kinds.Record; record && !e.HasArgs)
         if (Variant* field = record->Field(e.Text)) return *field;
-    if (auto* made = dynamic_cast<TScriptExceptionObject*>(obj); made && e.Args.empty()) {
+    if (auto* made = kinds.Made; made && e.Args.empty()) {
         std::string member = LowerName(e.Text);
         if (member == "message") return Variant(made->Message);
         if (member == "classname") return Variant(std::string(made->Class->Name));
@@ -1512,12 +1584,13 @@ void TInterpreter::StoreDynMember(const TExpr& t, Variant&& value) {
     Variant tb;
     const Variant& base = EvalRef(*t.Base, tb);
     TObject* obj = ObjectOf(base, t);
-    if (auto* record = dynamic_cast<TatRecordWrapper*>(obj))
+    const TObjectKinds kinds = KindsOf(obj, t);
+    if (auto* record = kinds.Record)
         if (Variant* field = record->Field(t.Text)) {
             *field = std::move(value);
             return;
         }
-    if (auto* made = dynamic_cast<TScriptExceptionObject*>(obj); made && LowerName(t.Text) == "message") {
+    if (auto* made = kinds.Made; made && LowerName(t.Text) == "message") {
         made->Message = VarToStr(value);
         return;
     }

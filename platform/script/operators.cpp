@@ -1,6 +1,7 @@
 #include "platform/script/operators.h"
 
 #include "platform/script/script_errors.h"
+#include "rtl/variant_access.h"
 
 namespace zf::script {
 
@@ -99,8 +100,7 @@ Variant BinaryOp(TTok op, const Variant& a, const Variant& b, bool wrap) {
         }
     }
     TVarType ta = a.VType(), tb = b.VType();
-    if (IsScriptInt(ta) && IsScriptInt(tb)) {
-        int64_t x = a.AsInt64(), y = b.AsInt64();
+    if (int64_t x, y; VarGetInteger(a, x) && VarGetInteger(b, y)) {
         bool both32 = ta == varInteger && tb == varInteger;
         int64_t r;
         switch (op) {
@@ -112,6 +112,10 @@ Variant BinaryOp(TTok op, const Variant& a, const Variant& b, bool wrap) {
             break;
         case TTok::Star:
             if (!__builtin_mul_overflow(x, y, &r)) return IntResult(r, both32);
+            break;
+        case TTok::Slash:
+            // A zero divisor takes the variant rules' way, to their errors.
+            if (y != 0) return Variant(static_cast<double>(x) / static_cast<double>(y));
             break;
         case TTok::kwDiv:
             if (y != 0 && !(x == INT64_MIN && y == -1)) return IntResult(x / y, both32);

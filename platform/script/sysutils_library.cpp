@@ -138,6 +138,9 @@ private:
 };
 
 void AddFormatArg(TFormatArgs& args, const Variant& v) {
+    // The script's usual kinds are read in line.
+    if (int64_t i; VarGetInteger(v, i)) return args.Add(i);
+    if (v.VType() == varDouble) return args.Add(VariantAccess::Dbl(v));
     switch (v.VType()) {
     case varBoolean: args.Add(v.AsBoolean()); break;
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
@@ -149,17 +152,18 @@ void AddFormatArg(TFormatArgs& args, const Variant& v) {
 
 // Format's arguments from the script: the pattern at `index`, the array of values after it, read in place.
 std::string ScriptFormat(VM& vm, int index) {
-    const Variant& a = vm.ArgValue(index + 1);
     auto format = [&](std::span<const TVarRec> recs) {
         const Variant& pattern = vm.ArgValue(index);
         if (IsTextType(pattern.VType())) return Format(VarTextBytes(pattern), recs);
         return Format(Str(vm, index), recs);
     };
-    if (const std::vector<Variant>* elements = VarArrayElementsInPlace(a)) {
-        TFormatArgs args(elements->size());
-        for (const Variant& v : *elements) AddFormatArg(args, v);
+    std::span<const Variant> elements;
+    if (vm.ArgElements(index + 1, elements)) {
+        TFormatArgs args(elements.size());
+        for (const Variant& v : elements) AddFormatArg(args, v);
         return format(args.Span());
     }
+    const Variant& a = vm.ArgValue(index + 1);
     if (!VarIsArray(a)) return format({});
     const int low = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1);
     TFormatArgs args(high >= low ? static_cast<size_t>(high - low + 1) : 0);

@@ -10,12 +10,17 @@
 namespace zf::floattest {
 
 // Helpers every reference program of these tests gets (beside testkit's Esc, FromBits and DoubleBits):
-// X(bits) a Double's value as Extended, F32(bits) a Single, C(raw) a Currency, S(text) an AnsiString, the
+// X(bits) a Double's value as Extended, X80(mantissa, signAndExponent) an Extended's bits, F32(bits) a Single, C(raw) a Currency, S(text) an AnsiString, the
 // Try* and Fmt/FF readers that print a result or the exception raised, and FS, a settings copy.
 inline std::string Declarations() {
     return R"(
 var FS: TFormatSettings; Cu: Currency;
 function X(bits: Int64): Extended; begin Result := FromBits(bits); end;
+function X80(mantissa: QWord; signAndExponent: Word): Extended;
+var raw: packed record m: QWord; e: Word; end;
+begin
+  raw.m := mantissa; raw.e := signAndExponent; Move(raw, Result, 10);
+end;
 function F32(bits: LongWord): Single; begin Move(bits, Result, 4); end;
 function C(raw: Int64): Currency; begin Move(raw, Result, 8); end;
 function CurrToDouble(raw: Int64): Double; begin Result := C(raw); end;

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -184,6 +186,31 @@ TEST(FloatText, SingleMatchesTheRuntime) {
 }
 
 // Precision and digits at and beyond their limits, and the odd texts the runtime gives infinities.
+// Extended values no Double holds: the largest, the smallest normal one, denormals, and one of each sign.
+TEST(FloatText, ExtendedBeyondDoubleMatchesTheRuntime) {
+    static_assert(std::numeric_limits<long double>::digits == 64);
+    struct Bits {
+        uint64_t mantissa;
+        uint16_t signAndExponent;
+    };
+    const Bits values[] = {{0xFFFFFFFFFFFFFFFF, 0x7FFE}, {0x8000000000000000, 0x0001}, {0x0000000000000001, 0},
+                           {0x4000000000000000, 0},      {0xC90FDAA22168C235, 0x7000}, {0xC90FDAA22168C235, 0x8100},
+                           {0x8000000000000000, 0x3FFF}};
+    testkit::TReferenceTable cases;
+    for (const Bits& b : values) {
+        long double x = 0;
+        std::memcpy(&x, &b.mantissa, 8);
+        std::memcpy(reinterpret_cast<char*>(&x) + 8, &b.signAndExponent, 2);
+        char arg[64];
+        std::snprintf(arg, sizeof arg, "X80(QWord($%016llX), %u)", static_cast<unsigned long long>(b.mantissa),
+                      static_cast<unsigned>(b.signAndExponent));
+        cases.Add(std::string("FloatToStr(") + arg + ")", FloatToStr(x));
+        cases.Add(std::string("FloatToStrF(") + arg + ", ffExponent, 18, 0)", FloatToStrF(x, ffExponent, 18, 0));
+        cases.Add(std::string("FloatToStrF(") + arg + ", ffGeneral, 20, 0)", FloatToStrF(x, ffGeneral, 20, 0));
+    }
+    ExpectSameAsPascal(cases);
+}
+
 TEST(FloatText, FloatToStrFEdgesMatchTheRuntime) {
     testkit::TReferenceTable cases;
     const double values[] = {0.0, 1.0, -1.5, 9.96, 1e300, -1e300, 123.456, kInf, -kInf, kNaN, 0.00049};

@@ -13,6 +13,11 @@ TEST(LanguageReference, ArithmeticAndConversions) {
          "Show(2 * 3 = 6); Show(1 + 2 < 2 * 2); Show(not (1 > 2) and (3 > 2));"},
         {"integer division", "var a, b: Integer;",
          "a := -7; b := 2; Show(a div b); Show(a mod b); Show(a / b); Show(7 div -2); Show(7 mod -2);"},
+        // "/" of two integers is a Double; a zero divisor raises as in compiled code.
+        {"real division of integers", "var a, b: Integer; j: Int64;",
+         "a := 7; b := 2; Show(a / b); Show(-a / b); Show(a / 7); j := High(Int64); Show(j / 3 > 3e18); Show(j / -j);\n"
+         "b := 0; try Show(a / b); except on E: Exception do Show(E.ClassName); end;\n"
+         "a := 0; try Show(a / b); except on E: Exception do Show(E.ClassName); end;"},
         {"int64 promotion", "var i: Integer; j: Int64;",
          "i := High(Integer); Show(i + 1); Show(i * 2); j := i; Show(j * j); Show(Low(Integer) - 1);\n"
          "Show(High(Int64)); Show(Low(Int64)); Show($7FFFFFFF + 1); Show(3000000000);"},

@@ -413,6 +413,49 @@ begin
   SetLength(s, 2); s[0] := 'p'; s[1] := 'q'; s := Copy(s, 1); WriteLn(Length(s), s[0]);
   WriteLn(Copy('hello', 2, 3), ' ', Copy('hello', 3), ' ', MaxInt, ' ', MaxInt + 1);
 end.)"},
+    // Array literals given to library routines and to the script's own: stored first, more values than a
+    // call keeps beside it, two in one call, one inside another's values, empty, and one whose value raises.
+    {"array-literals", R"(program lits;
+uses SysUtils, Math, StrUtils;
+var a: array of Integer; i, calls: Integer; s: string;
+function Total(const v: array of Integer): Integer;
+var k: Integer;
+begin
+  Result := 0;
+  for k := 0 to High(v) do Result := Result + v[k];
+end;
+function Next: Integer; begin Inc(calls); Result := calls; end;
+begin
+  a := [4, 5, 6]; WriteLn(Length(a), ' ', a[2], ' ', Total(a), ' ', Total([7, 8]), ' ', Total([]));
+  WriteLn(MaxIntValue([3, 9, 2]), ' ', Sum([1.5, 2.5]) = 4, ' ', MatchStr('b', ['a', 'b']), ' ', MatchText('Q', []));
+  for i := 1 to 3 do WriteLn(Format('%d:%.2f', [i, i / 7]), ' ', Format('%s=%d', ['n', i * i]));
+  WriteLn(Format('%d%d%d%d%d%d%d%d%d%d', [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]));
+  WriteLn(Format('[%s|%s]', [Format('%d', [Next]), Format('%.1f', [Next + 0.5])]), ' ', calls);
+  WriteLn(Format('%d %d %d', [Next, Next, Next]), ' ', Format('none', []), '|');
+  WriteLn(StringReplace('a-b-a', 'A', '+', [rfReplaceAll, rfIgnoreCase]), ' ', Format('%s', [s + 'x']));
+  try
+    s := Format('%d %d', [Next, StrToInt('x'), Next]);
+  except
+    on E: EConvertError do WriteLn(E.ClassName, ' ', calls, ' [', s, ']');
+  end;
+  try
+    s := Format('%d', ['text']);
+  except
+    on E: EConvertError do WriteLn(E.ClassName);
+  end;
+end.)"},
+    // One member access meeting objects of different classes in turn: an exception the script made, a
+    // list, a plain object.
+    {"member-sites", R"(program sites;
+uses SysUtils, Classes;
+var e: Exception; l: TStringList; o: TObject; i: Integer;
+function NameOf(x: TObject): string; begin Result := x.ClassName; end;
+begin
+  e := EConvertError.Create('bad'); l := TStringList.Create; o := TObject.Create;
+  for i := 1 to 2 do WriteLn(NameOf(e), ' ', NameOf(l), ' ', NameOf(o), ' ', NameOf(e));
+  e.Message := 'worse'; l.Add('x'); WriteLn(e.Message, ' ', l.Count);
+  e.Free; l.Free; o.Free;
+end.)"},
     // A dynamic array is a reference: assignments and value parameters share it; Copy makes a new one, and
     // SetLength of a shared one gives the variable an array of its own.
     {"array-references", R"(program refs;

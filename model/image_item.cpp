@@ -291,17 +291,25 @@ std::string TImageItem::FileNameOnScreen(int maxLength, bool nameOnly) const {
 // --- medium ------------------------------------------------------------------------------------------------
 
 bool TImageItem::MediumLoaded() const {
+    TVolumeInfo info;
+    bool read = false;
+    return MediumLoadedReading(info, read);
+}
+
+bool TImageItem::MediumLoadedReading(TVolumeInfo& info, bool& read) const {
+    read = false;
     if (FFileName.empty() || TravelMode) return false;
     try {
-        TVolumeInfo info;
-        const bool read = VolumeInformation(FFileName, info, false);
+        read = VolumeInformation(FFileName, info, false);
+        // The file's current medium name is that of the volume just read (GetMediumName would read it again).
+        const auto sameName = [&] { return AnsiSameText(FMediumName, Trim(info.VolumeName)); };
         switch (FMediumType) {
         case mtFixed:
-            if (read && !FMediumName.empty()) return AnsiSameText(FMediumName, GetMediumName(FFileName));
+            if (read && !FMediumName.empty()) return sameName();
             return read;
         case mtSwapable:
             if (!read || (info.VolumeName.empty() && info.Serial == 0)) return false;
-            if (AnsiSameText(FMediumName, GetMediumName(FFileName))) return true;
+            if (sameName()) return true;
             return FMediumSerial != 0 && FMediumSerial == info.Serial;
         case mtMTP:
             return !FMediumName.empty() && FindPortableDevice(FMediumName);
@@ -320,9 +328,10 @@ bool TImageItem::MediumReadOnly() const {
         TWPDDevice* device = FMediumName.empty() ? nullptr : FindPortableDevice(FMediumName);
         return !device || device->AccessMode() != 1;
     }
-    if (!MediumLoaded()) return true;
     TVolumeInfo info;
-    return VolumeInformation(FFileName, info, false) && info.ReadOnly;
+    bool read = false;
+    if (!MediumLoadedReading(info, read)) return true;
+    return read && info.ReadOnly;
 }
 
 std::string TImageItem::MediumSerialHex() const {

@@ -425,18 +425,15 @@ void TImageItem::Invalidate() {
 
 // --- type tests --------------------------------------------------------------------------------------------
 
+// The reader tells RAW and DNG files by their names alone: no reader is made to ask it.
 bool TImageItem::IsRaw() const {
-    auto tif = MakeOwned<TTif>();
-    tif->SetFileName(FFileName);
-    return tif->IsRaw();
+    return TTif::IsRawFileName(FFileName);
 }
 
 bool TImageItem::IsCrw() const { return SameExtension(FFileName, ".crw"); }
 
 bool TImageItem::IsDng() const {
-    auto tif = MakeOwned<TTif>();
-    tif->SetFileName(FFileName);
-    return tif->IsDng();
+    return TTif::IsDngFileName(FFileName);
 }
 
 bool TImageItem::IsPng() const { return SameExtension(FFileName, ".png"); }

@@ -17,22 +17,24 @@
 #include "framework/local_file.h"
 #include "framework/named_lock.h"
 #include "framework/safe_file.h"
+#include "framework/translation.h"
 #include "framework/wide_file.h"
+#include "framework/wide_file_stream.h"
 #include "helpers/files/file_times.h"
 #include "helpers/files/public_functions.h"
 #include "helpers/guids.h"
 #include "helpers/hashes.h"
 #include "helpers/number_ranges.h"
 #include "helpers/stream_search.h"
+#include "helpers/ui/message_dialogs.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/jpeg_bitmap.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "imaging/formats/psd_bitmap.h"
 #include "imaging/formats/psp_bitmap.h"
 #include "imaging/formats/raw_bitmap.h"
-#include "framework/translation.h"
-#include "framework/wide_file_stream.h"
-#include "helpers/ui/message_dialogs.h"
 #include "metadata/jpg_markers.h"
+#include "metadata/read_ahead_stream.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
@@ -40,16 +42,15 @@
 #include "model/file_kinds.h"
 #include "model/image_items.h"
 #include "model/model_unit.h"
-#include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
 #include "model/saved_files.h"
 #include "model/sidecars.h"
 #include "model/unit_routines.h"
 #include "model/volumes.h"
 #include "platform/desktop/portable_device.h"
-#include "rtl/int_text.h"
 #include "rtl/file_stream.h"
 #include "rtl/format.h"
+#include "rtl/int_text.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -122,11 +123,14 @@ bool SameExtension(const std::string& fileName, std::string_view extension) {
 // "WxH" from the frame header of a JPEG file; empty when it cannot be read.
 std::string JpegFileDimensions(const std::string& fileName) {
     try {
-        auto stream = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+        auto file = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+        // The markers are read a few bytes and a seek at a time: through a window of the file's start, not
+        // with a call to the system each.
+        TReadAheadStream stream(file.get(), 16384);
         uint8_t start[2] = {};
-        if (stream->Read(start, 2) != 2 || start[0] != 0xFF || start[1] != 0xD8) return {};
+        if (stream.Read(start, 2) != 2 || start[0] != 0xFF || start[1] != 0xD8) return {};
         auto markers = MakeOwned<TJpgMarkers>();
-        markers->ParseFromStream(stream.get());
+        markers->ParseFromStream(&stream);
         return markers->ReadDimensions();
     } catch (const Exception&) {
         return {};

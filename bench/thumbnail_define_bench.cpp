@@ -1,11 +1,17 @@
 // A picture item's thumbnail and preview from one read (DefineImage) of 1,000 camera-like 3000 x 2000 JPEGs
-// with a 160 x 107 EXIF thumbnail (links to one file, read warm), made when the benchmark starts: ThumbSize 160 (served by the EXIF
-// thumbnail) beside exiv2 -et extracting the same thumbnails, ThumbSize 256 (decoded at a reduced size)
-// beside vipsthumbnail --size 256, and a 1024 preview with its 256 thumbnail.
+// with a 160 x 107 EXIF thumbnail (links to one file, read warm), made when the benchmark starts: ThumbSize
+// 160 (served by the EXIF thumbnail) beside exiv2 -et extracting the same thumbnails and beside the same road
+// done plainly (libexiv2 takes the thumbnail out, libjpeg decodes it and writes it at quality 85), ThumbSize
+// 256 (decoded at a reduced size) beside vipsthumbnail --size 256, and a 1024 preview with its 256 thumbnail.
 
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <sys/stat.h>
+
+#include <exiv2/exiv2.hpp>
 
 #include <chrono>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,10 +123,128 @@ void BM_PeerExiv2Thumbnails(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerExiv2Thumbnails)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The prescribed road without the item around it: per file its status and that of its XMP sidecar name (the
+// file information), its metadata read and the embedded thumbnail taken out, decoded as the picture reader
+// decodes (fast DCT, B G R A rows) and written at quality 85 into memory. DefineImage computes no similarity
+// code, so neither does this.
+namespace plain {
+
+struct TJpegFailure {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+};
+
+[[noreturn]] void Fail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<TJpegFailure*>(info->err)->Jump, 1);
+}
+
+struct TPicture {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Pixels; // B G R A
+};
+
+bool Decode(const uint8_t* data, size_t size, TPicture& picture) {
+    jpeg_decompress_struct info{};
+    TJpegFailure failure;
+    info.err = jpeg_std_error(&failure.Manager);
+    failure.Manager.error_exit = Fail;
+    if (setjmp(failure.Jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    info.dct_method = JDCT_IFAST;
+    jpeg_start_decompress(&info);
+    picture.Width = int(info.output_width);
+    picture.Height = int(info.output_height);
+    picture.Pixels.resize(size_t(picture.Width) * size_t(picture.Height) * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.Pixels.data() + size_t(info.output_scanline) * size_t(picture.Width) * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+size_t Encode(const TPicture& picture, int quality) {
+    jpeg_compress_struct info{};
+    TJpegFailure failure;
+    info.err = jpeg_std_error(&failure.Manager);
+    failure.Manager.error_exit = Fail;
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    if (setjmp(failure.Jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(out);
+        return 0;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(picture.Width);
+    info.image_height = JDIMENSION(picture.Height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(picture.Pixels.data()) +
+                       size_t(info.next_scanline) * size_t(picture.Width) * 4;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const size_t written = outSize;
+    std::free(out);
+    return written;
+}
+
+} // namespace plain
+
+void BM_PeerPrescribedRoad(benchmark::State& state) {
+    const auto& files = Setting().Files;
+    if (files.size() != FileCount) {
+        state.SkipWithError("the fixtures could not be made (convert, exiftool)");
+        return;
+    }
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const std::string& file : files) {
+            struct stat status {};
+            if (::stat(file.c_str(), &status) != 0 ||
+                ::stat((file.substr(0, file.size() - 4) + ".xmp").c_str(), &status) == 0) {
+                state.SkipWithError(("no such file or a sidecar beside " + file).c_str());
+                return;
+            }
+            auto image = Exiv2::ImageFactory::open(file);
+            image->readMetadata();
+            Exiv2::ExifThumbC embedded(image->exifData());
+            const Exiv2::DataBuf data = embedded.copy();
+            plain::TPicture picture;
+            if (!plain::Decode(data.pData_, size_t(data.size_), picture)) {
+                state.SkipWithError(("no embedded thumbnail in " + file).c_str());
+                return;
+            }
+            bytes += int64_t(plain::Encode(picture, 85));
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["files/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * FileCount, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PeerPrescribedRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
-    return zf::bench::RunWithPeers(argc, argv,
-                                   {{"BM_DefineImage/160/0", "BM_PeerExiv2Thumbnails", "EXIF-thumbnail path"},
-                                    {"BM_DefineImage/256/0", "BM_PeerVipsThumbnail", "decoded path, 256"}});
+    return zf::bench::RunWithPeers(
+        argc, argv,
+        {{"BM_DefineImage/160/0", "BM_PeerExiv2Thumbnails", "EXIF-thumbnail path"},
+         {"BM_DefineImage/160/0", "BM_PeerPrescribedRoad", "EXIF-thumbnail path, prescribed road"},
+         {"BM_DefineImage/256/0", "BM_PeerVipsThumbnail", "decoded path, 256"}});
 }

@@ -562,15 +562,23 @@ bool TTif::IsJpegName(const std::string& fileName) {
 }
 bool TTif::IsJpeg() const { return IsJpegName(FFileName); }
 bool TTif::IsTif() const { return HasExtension(FFileName, {".tif", ".tiff"}); }
-bool TTif::IsDng() const { return HasExtension(FFileName, {".dng"}); }
+bool TTif::IsDng() const {
+    return IsDngFileName(FFileName);
+}
+bool TTif::IsDngFileName(const std::string& fileName) {
+    return HasExtension(fileName, {".dng"});
+}
 bool TTif::IsPsp() const { return HasExtension(FFileName, {".psp", ".pspimage"}); }
 bool TTif::IsPsd() const { return HasExtension(FFileName, {".psd", ".psb"}); }
 bool TTif::IsCrw() const { return HasExtension(FFileName, {".crw", ".thm"}); }
 bool TTif::IsNef() const { return HasExtension(FFileName, {".nef"}); }
 bool TTif::IsRaw() const {
-    return HasExtension(FFileName, {".crw", ".cr2", ".fff", ".3fr", ".arw", ".iiq", ".sr2", ".mos", ".rw2",
-                                    ".rwl", ".erf", ".raf", ".nef", ".nrw", ".orf", ".ord", ".srf", ".srw",
-                                    ".dng", ".pef", ".raw", ".mrw", ".x3f", ".dcr", ".kdc", ".thm"});
+    return IsRawFileName(FFileName);
+}
+bool TTif::IsRawFileName(const std::string& fileName) {
+    return HasExtension(fileName, {".crw", ".cr2", ".fff", ".3fr", ".arw", ".iiq", ".sr2", ".mos", ".rw2",
+                                   ".rwl", ".erf", ".raf", ".nef", ".nrw", ".orf", ".ord", ".srf", ".srw",
+                                   ".dng", ".pef", ".raw", ".mrw", ".x3f", ".dcr", ".kdc", ".thm"});
 }
 
 bool TTif::CanWriteTags(bool includeRaw) const {

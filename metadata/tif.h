@@ -173,11 +173,13 @@ public:
     static bool IsJpegName(const std::string& fileName);
     bool IsTif() const;
     bool IsDng() const;
+    static bool IsDngFileName(const std::string& fileName);
     bool IsPsp() const;
     bool IsPsd() const;
     bool IsCrw() const;
     bool IsNef() const;
     bool IsRaw() const;
+    static bool IsRawFileName(const std::string& fileName);
     bool IsMultiLayerTif() const { return FindTag(37724) != nullptr; }
     bool HasExif() const;
     bool HasIPTC() const;

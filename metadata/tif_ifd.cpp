@@ -200,6 +200,14 @@ uint32_t TTifIFD::Parse(const std::string& fileName, TStream* stream, TTifByteOr
                 return 0;
             }
         }
+        // The wanted numbers once for the directory, not a walk through the filter list for every entry.
+        std::vector<int> wanted;
+        if (readSpecificTags) {
+            wanted.reserve(size_t(readSpecificTags->Count()));
+            for (int i = 0; i < readSpecificTags->Count(); ++i)
+                wanted.push_back(readSpecificTags->Items(i)->TagNumber());
+            std::sort(wanted.begin(), wanted.end());
+        }
         for (uint32_t i = 0; i < count; ++i) {
             if (stream->Size() - stream->Position() < 12) {
                 FCut = true;
@@ -209,7 +217,7 @@ uint32_t TTifIFD::Parse(const std::string& fileName, TStream* stream, TTifByteOr
             TTifTag* tag = FTags->Add();
             tag->SetOwnerIFD(this);
             tag->ParseFromStream(fileName, stream, byteOrder, baseOffset, dataStream, fullDng, dataSizeLimit,
-                                 referenced, readSpecificTags);
+                                 referenced, readSpecificTags ? &wanted : nullptr);
             if (tag->Components() > MaxTagComponents && tag->TagNumber() != 37724) tag->Free();
         }
         if (stream->Size() - stream->Position() < 4) FCut = true;

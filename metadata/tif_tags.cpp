@@ -40,8 +40,8 @@ int SwapUnit(int dataFormat) {
     return TifElementSize(dataFormat);
 }
 
-bool Filtered(TTifTags* filter, int number) {
-    return filter && !filter->FindTag(number);
+bool Filtered(const std::vector<int>* wantedTags, int number) {
+    return wantedTags && !std::binary_search(wantedTags->begin(), wantedTags->end(), number);
 }
 
 } // namespace
@@ -162,22 +162,22 @@ std::string TTifTag::TagNumberHex() const {
 
 void TTifTag::ParseFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder,
                               int64_t baseOffset, TStream* dataStream, bool fullDng, int32_t dataSizeLimit,
-                              bool referenced, TTifTags* readSpecificTags) {
+                              bool referenced, const std::vector<int>* wantedTags) {
     if (!stream) return;
     if (!dataStream) dataStream = stream;
     FEntryOffset = stream->Position();
     try {
         ReadValue(fileName, stream, byteOrder, baseOffset, dataStream, fullDng, dataSizeLimit, referenced,
-                  readSpecificTags);
+                  wantedTags);
     } catch (const Exception&) {
         // A damaged entry keeps what it has.
     }
     stream->SetPosition(FEntryOffset + 12);
 }
 
-void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder, int64_t baseOffset,
-                        TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced,
-                        TTifTags* filter) {
+void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder,
+                        int64_t baseOffset, TStream* dataStream, bool fullDng, int32_t dataSizeLimit,
+                        bool referenced, const std::vector<int>* wantedTags) {
     const bool swap = byteOrder == tboMotorola;
     uint32_t number, type, count;
     ReadWordSwapped(stream, number, swap);
@@ -190,7 +190,7 @@ void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOr
     FComponents = count;
     // The element size of the code in the file decides the value's size (a re-typed UserComment keeps it).
     const int64_t size = static_cast<int64_t>(count) * TifElementSize(static_cast<int>(type));
-    if (Filtered(filter, FTagNumber) || size == 0 ||
+    if (Filtered(wantedTags, FTagNumber) || size == 0 ||
         std::find(std::begin(SkippedTags), std::end(SkippedTags), FTagNumber) != std::end(SkippedTags))
         return;
 

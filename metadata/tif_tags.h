@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/xom_class.h"
 #include "rtl/set.h"
@@ -87,10 +88,11 @@ public:
     // Size in bytes that Components elements of the kind take.
     int64_t ValueSize() const;
 
-    // Reads the entry at the stream's position and its value; the stream ends behind the entry.
-    void ParseFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder, int64_t baseOffset,
-                         TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced,
-                         class TTifTags* readSpecificTags);
+    // Reads the entry at the stream's position and its value; the stream ends behind the entry. With
+    // wantedTags (tag numbers in ascending order) only the values of those tags are read.
+    void ParseFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder,
+                         int64_t baseOffset, TStream* dataStream, bool fullDng, int32_t dataSizeLimit,
+                         bool referenced, const std::vector<int>* wantedTags);
     // Writes the 12-byte entry.
     using TXOMObject::SaveToStream;
     void SaveToStream(TStream* stream, TTifByteOrder byteOrder);
@@ -121,7 +123,8 @@ protected:
 
 private:
     void ReadValue(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder, int64_t baseOffset,
-                   TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced, TTifTags* filter);
+                   TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced,
+                   const std::vector<int>* wantedTags);
     // Counts a value's bytes against the load's budget; false when it is spent (the value is not read).
     bool TakeBudgetBytes(int64_t size);
 

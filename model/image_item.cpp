@@ -17,22 +17,24 @@
 #include "framework/local_file.h"
 #include "framework/named_lock.h"
 #include "framework/safe_file.h"
+#include "framework/translation.h"
 #include "framework/wide_file.h"
+#include "framework/wide_file_stream.h"
 #include "helpers/files/file_times.h"
 #include "helpers/files/public_functions.h"
 #include "helpers/guids.h"
 #include "helpers/hashes.h"
 #include "helpers/number_ranges.h"
 #include "helpers/stream_search.h"
+#include "helpers/ui/message_dialogs.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/jpeg_bitmap.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "imaging/formats/psd_bitmap.h"
 #include "imaging/formats/psp_bitmap.h"
 #include "imaging/formats/raw_bitmap.h"
-#include "framework/translation.h"
-#include "framework/wide_file_stream.h"
-#include "helpers/ui/message_dialogs.h"
 #include "metadata/jpg_markers.h"
+#include "metadata/read_ahead_stream.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
@@ -40,16 +42,15 @@
 #include "model/file_kinds.h"
 #include "model/image_items.h"
 #include "model/model_unit.h"
-#include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
 #include "model/saved_files.h"
 #include "model/sidecars.h"
 #include "model/unit_routines.h"
 #include "model/volumes.h"
 #include "platform/desktop/portable_device.h"
-#include "rtl/int_text.h"
 #include "rtl/file_stream.h"
 #include "rtl/format.h"
+#include "rtl/int_text.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -122,11 +123,14 @@ bool SameExtension(const std::string& fileName, std::string_view extension) {
 // "WxH" from the frame header of a JPEG file; empty when it cannot be read.
 std::string JpegFileDimensions(const std::string& fileName) {
     try {
-        auto stream = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+        auto file = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+        // The markers are read a few bytes and a seek at a time: through a window of the file's start, not
+        // with a call to the system each.
+        TReadAheadStream stream(file.get(), 16384);
         uint8_t start[2] = {};
-        if (stream->Read(start, 2) != 2 || start[0] != 0xFF || start[1] != 0xD8) return {};
+        if (stream.Read(start, 2) != 2 || start[0] != 0xFF || start[1] != 0xD8) return {};
         auto markers = MakeOwned<TJpgMarkers>();
-        markers->ParseFromStream(stream.get());
+        markers->ParseFromStream(&stream);
         return markers->ReadDimensions();
     } catch (const Exception&) {
         return {};
@@ -291,17 +295,25 @@ std::string TImageItem::FileNameOnScreen(int maxLength, bool nameOnly) const {
 // --- medium ------------------------------------------------------------------------------------------------
 
 bool TImageItem::MediumLoaded() const {
+    TVolumeInfo info;
+    bool read = false;
+    return MediumLoadedReading(info, read);
+}
+
+bool TImageItem::MediumLoadedReading(TVolumeInfo& info, bool& read) const {
+    read = false;
     if (FFileName.empty() || TravelMode) return false;
     try {
-        TVolumeInfo info;
-        const bool read = VolumeInformation(FFileName, info, false);
+        read = VolumeInformation(FFileName, info, false);
+        // The file's current medium name is that of the volume just read (GetMediumName would read it again).
+        const auto sameName = [&] { return AnsiSameText(FMediumName, Trim(info.VolumeName)); };
         switch (FMediumType) {
         case mtFixed:
-            if (read && !FMediumName.empty()) return AnsiSameText(FMediumName, GetMediumName(FFileName));
+            if (read && !FMediumName.empty()) return sameName();
             return read;
         case mtSwapable:
             if (!read || (info.VolumeName.empty() && info.Serial == 0)) return false;
-            if (AnsiSameText(FMediumName, GetMediumName(FFileName))) return true;
+            if (sameName()) return true;
             return FMediumSerial != 0 && FMediumSerial == info.Serial;
         case mtMTP:
             return !FMediumName.empty() && FindPortableDevice(FMediumName);
@@ -320,9 +332,10 @@ bool TImageItem::MediumReadOnly() const {
         TWPDDevice* device = FMediumName.empty() ? nullptr : FindPortableDevice(FMediumName);
         return !device || device->AccessMode() != 1;
     }
-    if (!MediumLoaded()) return true;
     TVolumeInfo info;
-    return VolumeInformation(FFileName, info, false) && info.ReadOnly;
+    bool read = false;
+    if (!MediumLoadedReading(info, read)) return true;
+    return read && info.ReadOnly;
 }
 
 std::string TImageItem::MediumSerialHex() const {
@@ -416,18 +429,15 @@ void TImageItem::Invalidate() {
 
 // --- type tests --------------------------------------------------------------------------------------------
 
+// The reader tells RAW and DNG files by their names alone: no reader is made to ask it.
 bool TImageItem::IsRaw() const {
-    auto tif = MakeOwned<TTif>();
-    tif->SetFileName(FFileName);
-    return tif->IsRaw();
+    return TTif::IsRawFileName(FFileName);
 }
 
 bool TImageItem::IsCrw() const { return SameExtension(FFileName, ".crw"); }
 
 bool TImageItem::IsDng() const {
-    auto tif = MakeOwned<TTif>();
-    tif->SetFileName(FFileName);
-    return tif->IsDng();
+    return TTif::IsDngFileName(FFileName);
 }
 
 bool TImageItem::IsPng() const { return SameExtension(FFileName, ".png"); }

@@ -15,6 +15,7 @@
 namespace zf {
 
 class TcvElement;
+struct TVolumeInfo;
 class TTif;
 class TXMP;
 class Variant;
@@ -521,6 +522,8 @@ public:
     void SetHintText(const std::string& value);
 
 private:
+    // MediumLoaded, with the volume reading it made (read: whether that reading succeeded).
+    bool MediumLoadedReading(TVolumeInfo& info, bool& read) const;
     // _Load's last step for a freshly decoded picture: its resolution, then upright when asked and allowed.
     void TurnLoadedPicture(bool fast, bool autoRotate);
     // _Load's picture from a portable device: copied to a private temporary file and decoded from there.

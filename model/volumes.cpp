@@ -46,20 +46,33 @@ bool BeginsWithTwoDelimiters(const std::string& name) {
 // The real name of path: links of its existing part resolved, the rest taken as written.
 std::string ExistingPath(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    // An absolute path is split as text: every medium test of every file comes here, and a path object
+    // would parse the whole name into its parts several times over.
+    const std::filesystem::path full = !path.empty() && path[0] == '/'
+                                           ? std::filesystem::path(path)
+                                           : std::filesystem::absolute(path, error);
     if (error) return {};
+    const std::string& text = full.native();
     // Most paths asked about name a file, or none yet, in a folder that is there: the folder's real name
     // and one look at the last part answer without walking the whole path twice.
-    const std::filesystem::path name = full.filename();
+    const size_t slash = text.rfind('/');
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view() : std::string_view(text).substr(slash + 1);
     if (!name.empty() && name != "." && name != "..") {
         struct stat entry {};
-        const bool plain = lstat(full.c_str(), &entry) == 0 ? !S_ISLNK(entry.st_mode) : errno == ENOENT;
+        const bool plain = lstat(text.c_str(), &entry) == 0 ? !S_ISLNK(entry.st_mode) : errno == ENOENT;
         if (plain) {
-            if (char* folder = realpath(full.parent_path().c_str(), nullptr)) {
+            // The folder as the path names it, without the delimiters before the last part ("/" for a file
+            // in the root).
+            size_t end = slash;
+            while (end > 0 && text[end - 1] == '/')
+                --end;
+            const std::string parent = end == 0 ? std::string("/") : text.substr(0, end);
+            if (char* folder = realpath(parent.c_str(), nullptr)) {
                 std::string result = folder;
                 std::free(folder);
                 if (result.back() != '/') result += '/';
-                return result + name.string();
+                return result.append(name);
             }
         }
     }
@@ -138,20 +151,21 @@ TVolumeType VolumeTypeOfMount(const TMountEntry& mount, const std::string& sysfs
     return volHardDisk;
 }
 
-std::vector<TMountEntry> TVolumeReader::Mounts() {
+TMountTable TVolumeReader::Mounts() {
     // Every medium test asks for the table: it is read again only once the kernel reports a mount or an
-    // unmount (a priority event on an open mountinfo, raised once per change).
+    // unmount (a priority event on an open mountinfo, raised once per change). A reading is shared, not
+    // copied: a machine with many mounts has a long table.
     static std::mutex lock;
     static int watch = -1;
     static bool valid = false;
-    static std::vector<TMountEntry> table;
+    static TMountTable table;
     std::lock_guard guard(lock);
     if (watch < 0) watch = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     if (watch >= 0 && valid) {
         pollfd changed{watch, POLLPRI, 0};
         if (::poll(&changed, 1, 0) == 0) return table;
     }
-    table = ReadMountTable();
+    table = std::make_shared<const std::vector<TMountEntry>>(ReadMountTable());
     ++gMountGeneration;
     valid = watch >= 0;
     return table;
@@ -330,9 +344,10 @@ const TMountEntry* RemoteMountOf(const std::string& path, const std::vector<TMou
 bool ReadPathVolume(const std::string& path, TVolumeInfo& info, bool needSizes) {
     info = TVolumeInfo();
     if (path.empty()) return false;
-    const std::vector<TMountEntry> mounts = gReader->Mounts();
-    const auto read = [path, mounts, needSizes](TVolumeInfo& out) {
-        return ReadDriveVolume(DriveIn(path, mounts), mounts, out, needSizes);
+    const TMountTable table = gReader->Mounts();
+    const std::vector<TMountEntry>& mounts = *table;
+    const auto read = [path, table, needSizes](TVolumeInfo& out) {
+        return ReadDriveVolume(DriveIn(path, *table), *table, out, needSizes);
     };
     const TMountEntry* remote = RemoteMountOf(path, mounts);
     if (!remote) return read(info);
@@ -348,7 +363,7 @@ bool ReadPathVolume(const std::string& path, TVolumeInfo& info, bool needSizes) 
 
 std::string VolumeDrive(const std::string& path) {
     if (path.empty()) return {};
-    return DriveIn(path, gReader->Mounts());
+    return DriveIn(path, *gReader->Mounts());
 }
 
 bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
@@ -521,13 +536,14 @@ std::string UNCFileName(const std::string& fileName) {
     if (WideExtractFileName(fileName).empty()) return fileName;
     const std::string folder = WideExtractFilePath(fileName);
     if (folder.empty() || folder == "\\" || folder == "/") return fileName;
-    return UNCToLocalFileName(LongFileName(fileName), gReader->Mounts());
+    return UNCToLocalFileName(LongFileName(fileName), *gReader->Mounts());
 }
 
 bool VolumeInformation(const std::string& path, TVolumeInfo& info, bool needSizes) {
     // One mount table and one resolution of the path serve the cache look-up and the reading.
     if (path.empty()) return false;
-    const std::vector<TMountEntry> mounts = gReader->Mounts();
+    const TMountTable table = gReader->Mounts();
+    const std::vector<TMountEntry>& mounts = *table;
     const std::string drive = DriveIn(path, mounts);
     if (drive.empty()) return false;
     if (UseMediaCache()) {

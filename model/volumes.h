@@ -11,6 +11,7 @@
 // or FireWire drive, a removable or optical one, a disk image) comes from udisks2 or sysfs.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,10 +49,13 @@ struct TVolumeInfo {
 
 // Where the mount table and the readings of a volume come from. The program reads the system's; a test
 // puts a reader of its own in place.
+// A reading of the mount table, shared by everyone who asked while it stays current.
+using TMountTable = std::shared_ptr<const std::vector<TMountEntry>>;
+
 class TVolumeReader {
 public:
     virtual ~TVolumeReader() = default;
-    virtual std::vector<TMountEntry> Mounts();
+    virtual TMountTable Mounts();
     // Fills everything but Path for the mounted file system; false when it cannot be read.
     virtual bool ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool needSizes);
 

@@ -39,7 +39,7 @@ public:
         FInfos[mount.MountPoint] = info;
         ClearMediaCache();
     }
-    std::vector<TMountEntry> Mounts() override { return FMounts; }
+    TMountTable Mounts() override { return std::make_shared<const std::vector<TMountEntry>>(FMounts); }
     bool ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool needSizes) override {
         ++Readings;
         auto it = FInfos.find(mount.MountPoint);

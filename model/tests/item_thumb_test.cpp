@@ -105,6 +105,21 @@ TEST_F(ItemThumbTest, ExifThumbnailServesSmallThumbnailsAndLargerOnesDecodeReduc
     PixelOf(item->ThumbStream(), 0, 0, &w, &h);
     EXPECT_EQ(w, 160);
     EXPECT_EQ(h, 107);
+    // Exactly the embedded thumbnail written again at the thumbnail quality: nothing resized, turned or
+    // tinted on the way.
+    {
+        const std::string embedded = FDir.File("embedded.jpg");
+        testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(file) + " > " + Quoted(embedded));
+        auto expected = MakeOwned<TvxJPGBitmap>();
+        expected->LoadFromFile(embedded);
+        expected->SetQuality(85);
+        auto written = MakeOwned<TMemoryStream>();
+        expected->SaveToStream(written.get());
+        auto made = MakeOwned<TMemoryStream>();
+        made->CopyFrom(item->ThumbStream(), 0);
+        ASSERT_EQ(made->Size(), written->Size());
+        EXPECT_EQ(std::memcmp(made->Memory(), written->Memory(), size_t(made->Size())), 0);
+    }
 
     // 256 is more than the EXIF thumbnail holds: the picture is decoded, at an eighth (375 wide) not whole.
     ASSERT_TRUE(item->DefineImage(file, true, 256, 85, true, false, false, 0, 0, nullptr));

@@ -205,6 +205,9 @@ TEST(Volumes, DriveOfAPathThroughLinks) {
         {r + "/shortcut/.", c},
         {r + "/cardboard/x.jpg", "/"},
         {r + "/test.jpg", "/"},
+        {c + "/DCIM//a.jpg", c},
+        {r + "//shortcut//test.jpg", c},
+        {"/test.jpg", "/"},
     };
     for (const auto& k : cases) EXPECT_EQ(VolumeDrive(k.Path), k.Drive) << k.Path;
 }

@@ -133,7 +133,10 @@ TEST(IdentityLibrary, VariablesAreTheProgramsOwn) {
 // One volume with a label and a serial, mounted at /media/card.
 class TCardReader : public TVolumeReader {
 public:
-    std::vector<TMountEntry> Mounts() override { return {{"/", "ext4", "/dev/sda1"}, {"/media/card", "vfat", "/dev/sdb1"}}; }
+    TMountTable Mounts() override {
+        return std::make_shared<const std::vector<TMountEntry>>(
+            std::vector<TMountEntry>{{"/", "ext4", "/dev/sda1"}, {"/media/card", "vfat", "/dev/sdb1"}});
+    }
     bool ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool) override {
         info.FileSystem = mount.FileSystemType;
         info.VolumeName = mount.MountPoint == "/media/card" ? "HOLIDAY" : "root";

@@ -13,6 +13,7 @@
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
+#include "vector/core/pixel_block.h"
 
 namespace zf {
 
@@ -95,7 +96,7 @@ void TvxConvolutionTransform::Apply(TvxBitmap* Bitmap) {
     const uint8_t* quotient = quotients.data() - lowest;
     // The result goes into a new block that replaces the pixels; only its border lines are copied.
     const TvxColor* in = Bitmap->Bits();
-    std::unique_ptr<TvxColor[]> out(new TvxColor[size_t(int64_t(w) * h)]);
+    std::unique_ptr<TvxColor[]> out = vxNewPixelBlock(size_t(int64_t(w) * h));
     std::copy(in, in + w, out.get());
     std::copy(in + int64_t(h - 1) * w, in + int64_t(h) * w, out.get() + int64_t(h - 1) * w);
     for (int y = 1; y < h - 1; ++y) {

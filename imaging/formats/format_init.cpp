@@ -1,7 +1,5 @@
 #include "imaging/formats/format_init.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -25,6 +23,7 @@
 #include "imaging/formats/tiff_stream.h"
 #include "platform/gdiplus/picture_size_limit.h"
 #include "vector/core/color.h"
+#include "vector/core/pixel_block.h"
 
 namespace zf {
 
@@ -66,22 +65,15 @@ TvxColor StraightColor(TvxColor Premultiplied) {
 
 void CheckAvailableMemory(int64_t Required) {
     int64_t available = AvailableMemory();
+    // The block kept for the next large picture is given up before the memory counts as short.
+    if (Required > available && vxSparePixelBlockCapacity() > 0) {
+        vxDropSparePixelBlock();
+        available = AvailableMemory();
+    }
     if (Required > available)
         throw EOutOfMemory("Insufficient memory (available: " + GetSizeString(available, 0, true) +
                            "; required: " + GetSizeString(Required, 0, true) + "). Try to free some memory.");
 }
-
-namespace {
-// A large picture's block asks for huge pages: the first touch of 2 MB then costs one fault in place of
-// 512, which is most of what writing a fresh picture costs. Only whole pages inside the block are advised.
-void AdviseHugePages(void* block, size_t bytes) {
-    constexpr size_t HugePage = size_t(2) << 20;
-    if (!block || bytes < 2 * HugePage) return;
-    uintptr_t first = (uintptr_t(block) + HugePage - 1) & ~uintptr_t(HugePage - 1);
-    uintptr_t last = (uintptr_t(block) + bytes) & ~uintptr_t(HugePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-} // namespace
 
 void CheckPictureSize(int64_t Width, int64_t Height) {
     if (!PictureSizeAllowed(Width, Height))
@@ -97,9 +89,10 @@ void TvxDecodedPicture::Reserve(int64_t AWidth, int64_t AHeight) {
     if (AWidth == 0 || AHeight == 0) AWidth = AHeight = 0;
     CheckAvailableMemory(AWidth * AHeight * 4);
     FPixels.reset();
-    // Left uninitialised: a large block comes as fresh pages, which the decoder touches first.
-    if (AWidth * AHeight > 0) FPixels.reset(new TvxColor[size_t(AWidth * AHeight)]);
-    AdviseHugePages(FPixels.get(), size_t(AWidth * AHeight) * sizeof(TvxColor));
+    // Fresh, or the last large picture's block cleared. No huge pages are asked for: where the system has to
+    // fetch its free huge pages back first (a virtual machine that returns freed memory), the first touch of
+    // a 24-megapixel block took from 13 ms to 1.7 s, against a steady 80 ms in small pages.
+    if (AWidth * AHeight > 0) FPixels = vxNewPixelBlock(size_t(AWidth * AHeight));
     FWidth = int(AWidth);
     FHeight = int(AHeight);
 }

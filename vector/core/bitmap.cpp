@@ -8,6 +8,7 @@
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
 #include "vector/core/path_data.h"
+#include "vector/core/pixel_block.h"
 #include "vector/core/color.h"
 #include "vector/core/vx_numbers.h"
 
@@ -42,7 +43,7 @@ TvxBitmap::~TvxBitmap() {
     vxRemoveFreeNotify(FResource, this);
     FResource = nullptr;
     FreeCanvas();
-    FBits.reset();
+    vxFreePixelBlock(std::move(FBits), size_t(PixelCount()));
 }
 
 void TvxBitmap::BeforeDestruction() {
@@ -81,7 +82,7 @@ void TvxBitmap::AllocBits(bool AClear) {
     FWidth = std::max(FWidth, 0);
     FHeight = std::max(FHeight, 0);
     if (!IsEmpty()) {
-        FBits.reset(new TvxColor[PixelCount()]);
+        FBits = vxNewPixelBlock(size_t(PixelCount()));
         if (AClear) Clear(0);
     }
     FNeedUpdate = true;
@@ -130,6 +131,7 @@ void TvxBitmap::SetSizeForOverwrite(int AWidth, int AHeight) {
 void TvxBitmap::AdoptBits(int AWidth, int AHeight, std::unique_ptr<TvxColor[]> ABits) {
     ReleaseHandle();
     FreeCanvas();
+    vxFreePixelBlock(std::move(FBits), size_t(PixelCount()));
     FWidth = std::max(AWidth, 0);
     FHeight = std::max(AHeight, 0);
     FBits = IsEmpty() ? nullptr : std::move(ABits);

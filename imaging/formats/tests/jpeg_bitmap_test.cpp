@@ -1,6 +1,7 @@
 #include "imaging/formats/jpeg_bitmap.h"
 
 #include <regex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/color.h"
+#include "vector/core/pixel_block.h"
 
 namespace zf {
 namespace {
@@ -270,6 +272,40 @@ TEST_F(JPGBitmap, TransparencyIsWrittenOverBlack) {
     EXPECT_NEAR(int(ref.Pixels[0] >> 16 & 0xFF), 128, 1);
     EXPECT_LE(ref.Pixels[0] >> 8 & 0xFF, 2u);
     EXPECT_LE(ref.Pixels[0] & 0xFF, 2u);
+}
+
+// A large picture decodes into the block the last large one left (fresh pages cost more than the decode):
+// whole or cut short, what it shows is what a decode into fresh memory shows, nothing of the picture before.
+TEST_F(JPGBitmap, ALargePictureDecodedIntoTheLastOnesBlockIsAFreshDecodePixelForPixel) {
+    Owned<TvxPPMBitmap> source = MakeOwned<TvxPPMBitmap>();
+    FillGradient(source.get(), 2048, 2048);
+    source->SaveToFile(Dir.File("large.ppm"));
+    MustRun("cjpeg -quality 90 '" + Dir.File("large.ppm") + "' > '" + Dir.File("large.jpg") + "'");
+    const std::string whole = Bytes("large.jpg");
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    auto decode = [](const std::string& bytes) {
+        TStringStream stream(bytes);
+        Owned<TvxJPGBitmap> bitmap = MakeOwned<TvxJPGBitmap>();
+        bitmap->LoadFromStream(&stream);
+        return bitmap;
+    };
+    auto pixels = [](TvxBitmap* b) {
+        return std::vector<TvxColor>(b->Bits(), b->Bits() + size_t(b->Width()) * b->Height());
+    };
+    vxDropSparePixelBlock();
+    const std::vector<TvxColor> wholeFresh = pixels(decode(whole).get());
+    vxDropSparePixelBlock();
+    const std::vector<TvxColor> cutFresh = pixels(decode(cut).get());
+    ASSERT_EQ(wholeFresh.size(), size_t(2048) * 2048);
+    ASSERT_NE(wholeFresh, cutFresh);
+    // Each after the other, into the block the one before left.
+    for (const std::string* bytes : {&whole, &cut, &whole, &cut}) {
+        ASSERT_GT(vxSparePixelBlockCapacity(), 0u);
+        Owned<TvxJPGBitmap> bitmap = decode(*bytes);
+        EXPECT_EQ(vxSparePixelBlockCapacity(), 0u) << "decoded into fresh memory";
+        EXPECT_TRUE(pixels(bitmap.get()) == (bytes == &whole ? wholeFresh : cutFresh));
+    }
+    vxDropSparePixelBlock();
 }
 
 } // namespace

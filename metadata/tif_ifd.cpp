@@ -201,13 +201,7 @@ uint32_t TTifIFD::Parse(const std::string& fileName, TStream* stream, TTifByteOr
             }
         }
         // The wanted numbers once for the directory, not a walk through the filter list for every entry.
-        std::vector<int> wanted;
-        if (readSpecificTags) {
-            wanted.reserve(size_t(readSpecificTags->Count()));
-            for (int i = 0; i < readSpecificTags->Count(); ++i)
-                wanted.push_back(readSpecificTags->Items(i)->TagNumber());
-            std::sort(wanted.begin(), wanted.end());
-        }
+        const std::vector<int> wanted = readSpecificTags ? WantedTagNumbers(readSpecificTags) : std::vector<int>();
         for (uint32_t i = 0; i < count; ++i) {
             if (stream->Size() - stream->Position() < 12) {
                 FCut = true;
@@ -216,8 +210,8 @@ uint32_t TTifIFD::Parse(const std::string& fileName, TStream* stream, TTifByteOr
             if (budget && !budget->TakeEntry()) break;
             TTifTag* tag = FTags->Add();
             tag->SetOwnerIFD(this);
-            tag->ParseFromStream(fileName, stream, byteOrder, baseOffset, dataStream, fullDng, dataSizeLimit,
-                                 referenced, readSpecificTags ? &wanted : nullptr);
+            tag->ParseWantedFromStream(fileName, stream, byteOrder, baseOffset, dataStream, fullDng, dataSizeLimit,
+                                       referenced, readSpecificTags ? &wanted : nullptr);
             if (tag->Components() > MaxTagComponents && tag->TagNumber() != 37724) tag->Free();
         }
         if (stream->Size() - stream->Position() < 4) FCut = true;

@@ -160,9 +160,30 @@ std::string TTifTag::TagNumberHex() const {
     return IntToHex(FTagNumber, 4);
 }
 
+std::vector<int> WantedTagNumbers(TTifTags* tags) {
+    std::vector<int> wanted;
+    wanted.reserve(size_t(tags->Count()));
+    for (int i = 0; i < tags->Count(); ++i) wanted.push_back(tags->Items(i)->TagNumber());
+    std::sort(wanted.begin(), wanted.end());
+    return wanted;
+}
+
 void TTifTag::ParseFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder,
                               int64_t baseOffset, TStream* dataStream, bool fullDng, int32_t dataSizeLimit,
-                              bool referenced, const std::vector<int>* wantedTags) {
+                              bool referenced, TTifTags* readSpecificTags) {
+    if (!readSpecificTags) {
+        ParseWantedFromStream(fileName, stream, byteOrder, baseOffset, dataStream, fullDng, dataSizeLimit, referenced,
+                              nullptr);
+        return;
+    }
+    const std::vector<int> wanted = WantedTagNumbers(readSpecificTags);
+    ParseWantedFromStream(fileName, stream, byteOrder, baseOffset, dataStream, fullDng, dataSizeLimit, referenced,
+                          &wanted);
+}
+
+void TTifTag::ParseWantedFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder,
+                                    int64_t baseOffset, TStream* dataStream, bool fullDng, int32_t dataSizeLimit,
+                                    bool referenced, const std::vector<int>* wantedTags) {
     if (!stream) return;
     if (!dataStream) dataStream = stream;
     FEntryOffset = stream->Position();

@@ -89,10 +89,15 @@ public:
     int64_t ValueSize() const;
 
     // Reads the entry at the stream's position and its value; the stream ends behind the entry. With
-    // wantedTags (tag numbers in ascending order) only the values of those tags are read.
-    void ParseFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder,
-                         int64_t baseOffset, TStream* dataStream, bool fullDng, int32_t dataSizeLimit,
-                         bool referenced, const std::vector<int>* wantedTags);
+    // readSpecificTags only the values of the tags it lists are read.
+    void ParseFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder, int64_t baseOffset,
+                         TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced,
+                         class TTifTags* readSpecificTags);
+    // The same with the wanted tag numbers in ascending order (WantedTagNumbers), as a directory gathers
+    // them once for all its entries.
+    void ParseWantedFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder,
+                               int64_t baseOffset, TStream* dataStream, bool fullDng, int32_t dataSizeLimit,
+                               bool referenced, const std::vector<int>* wantedTags);
     // Writes the 12-byte entry.
     using TXOMObject::SaveToStream;
     void SaveToStream(TStream* stream, TTifByteOrder byteOrder);
@@ -178,5 +183,8 @@ void DefineDataStreamProperty(TFiler* filer, const std::string& name, TDataMemor
 
 // Writes a tag's value block (padding the stream to an even position first).
 void SaveTagData(TTif* tif, TTifTag* tag, TStream* stream, TTifByteOrder byteOrder);
+
+// The tag numbers a filter list holds, in ascending order.
+std::vector<int> WantedTagNumbers(TTifTags* tags);
 
 } // namespace zf

@@ -112,11 +112,21 @@ void TCleanCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
 // --- TCatalogItem ------------------------------------------------------------------------------------------
 
 TCatalogItem::TCatalogItem(TCollection* collection)
-    : TCleanCatalogItem(collection), FImportDate(Now()), FThumbStream(Create<TMemoryStream>()) {}
+    : TCleanCatalogItem(collection), FImportDate(Now()) {}
 
 TCatalogItem::~TCatalogItem() {
-    FThumbStream->Free();
+    if (TMemoryStream* thumb = FThumbStream.load(std::memory_order_relaxed)) thumb->Free();
     if (FDefinition) FDefinition->Free();
+}
+
+TMemoryStream* TCatalogItem::ThumbStream() const {
+    if (TMemoryStream* thumb = FThumbStream.load(std::memory_order_acquire)) return thumb;
+    // Two threads asking first keep one stream; the other is freed.
+    TMemoryStream* made = Create<TMemoryStream>();
+    TMemoryStream* none = nullptr;
+    if (FThumbStream.compare_exchange_strong(none, made, std::memory_order_acq_rel)) return made;
+    made->Free();
+    return none;
 }
 
 TCatalogItemProps* TCatalogItem::GetDefinition() {
@@ -350,10 +360,10 @@ void TCatalogItem::DefineProperties(TFiler* filer) {
     filer->DefineBinaryProperty(
         "ThumbStream",
         [this](TStream* stream) {
-            FThumbStream->Clear();
-            FThumbStream->LoadFromStream(stream);
+            ThumbStream()->Clear();
+            ThumbStream()->LoadFromStream(stream);
         },
-        [this](TStream* stream) { FThumbStream->SaveToStream(stream); }, true);
+        [this](TStream* stream) { ThumbStream()->SaveToStream(stream); }, true);
     // Kept for older readers: always written empty, its content never read.
     filer->DefineBinaryProperty("MiniThumbStream", [](TStream*) {}, [](TStream*) {}, true);
 }
@@ -475,8 +485,8 @@ void TCatalogItem::AssignFromImageItem(TImageItem* picture, bool withThumbnail) 
     FAltitude = picture->_Altitude();
     FHasRecipe = picture->_HasRecipe();
     if (copyThumb) {
-        FThumbStream->Clear();
-        if (StoreThumb(picture->ThumbStream())) FThumbStream->Clear();
+        ThumbStream()->Clear();
+        if (StoreThumb(picture->ThumbStream())) ThumbStream()->Clear();
     }
 }
 
@@ -537,11 +547,11 @@ bool TCatalogItem::ThumbExists() const {
 bool TCatalogItem::LoadThumb(TStream* stream) {
     TThumbnailer* thumbs = GetThreadThumbnailer();
     if (!thumbs || !thumbs->ImageTypeExists(GUID(), "T")) return false;
-    return thumbs->LoadImageType(GUID(), "T", stream ? stream : FThumbStream);
+    return thumbs->LoadImageType(GUID(), "T", stream ? stream : ThumbStream());
 }
 
 bool TCatalogItem::StoreThumbType(TStream* stream, const char* type) {
-    TStream* source = stream ? stream : FThumbStream;
+    TStream* source = stream ? stream : ThumbStream();
     TThumbnailer* thumbs = GetThreadThumbnailer();
     if (!thumbs || source->Size() == 0) return false;
     return thumbs->StoreImageType(GUID(), type, true, source);

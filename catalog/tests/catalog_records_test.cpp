@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_props.h"
@@ -13,6 +14,7 @@
 #include "catalog/store/catalog_store.h"
 #include "catalog/tests/catalog_fixture.h"
 #include "model/users.h"
+#include "rtl/memory_stream.h"
 #include "rtl/typinfo.h"
 
 namespace zf {
@@ -192,6 +194,21 @@ TEST_F(CatalogRows, NewItemsHaveBracedGUIDsUntilARowGivesTheirs) {
     ASSERT_EQ(LoadItemsOfProp(store, "{L}", items.get()), 1);
     EXPECT_TRUE(std::regex_match(items->CleanItems(0)->GUID(), braced)) << items->CleanItems(0)->GUID();
     EXPECT_EQ(items->Items(0)->GUID(), "I1");
+}
+
+// An item's thumbnail stream is made when first asked for, once, by whichever thread asks first.
+TEST_F(CatalogRows, AnItemsThumbnailStreamIsOneWhoeverAsksFirst) {
+    for (int round = 0; round < 20; ++round) {
+        auto item = MakeOwned<TCatalogItem>(nullptr);
+        std::vector<TMemoryStream*> seen(4);
+        std::vector<std::thread> askers;
+        for (TMemoryStream*& stream : seen) askers.emplace_back([&item, &stream] { stream = item->ThumbStream(); });
+        for (std::thread& asker : askers) asker.join();
+        ASSERT_NE(seen[0], nullptr);
+        for (TMemoryStream* stream : seen) ASSERT_EQ(stream, seen[0]);
+        EXPECT_EQ(item->ThumbStream(), seen[0]);
+        EXPECT_EQ(seen[0]->Size(), 0);
+    }
 }
 
 // Folder names differ by letter case on Linux: two folders, two GUIDs. The medium's name is a label and folds.

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "data/sqlite/buf_dataset.h"
 #include "data/sqlite/db_field.h"
 #include "data/sqlite/dbxom_dataset.h"
 #include "data/sqlite/record_values.h"
@@ -12,6 +13,13 @@ namespace zf {
 ZF_IMPLEMENT_CLASS(TBaseCatalogItem)
 ZF_IMPLEMENT_CLASS(TBaseCatalogItems)
 
+TRowReader::TRowReader(TDBXOMDataSet* dataSet, const TDBXOMColumnNames& columns)
+    : FDataSet(dataSet), FFields(&dataSet->FieldsNamed(columns)) {
+    // The fields are the buffer's: one current record for all of them.
+    if (TBufDataSet* rows = dataSet->DataSet())
+        if (const TBufRecord* record = rows->ActiveRecord()) FValues = &record->Values;
+}
+
 bool TRowReader::Has(const char* column) const { return FDataSet->FieldExists(column); }
 
 Variant TRowReader::Value(const char* column) const {
@@ -20,16 +28,18 @@ Variant TRowReader::Value(const char* column) const {
     return field ? field->Value() : Variant();
 }
 
-TRowReader::TCell TRowReader::Cell(const char* column) const {
+// Inline in each reader: a fill asks for every column of every row.
+[[gnu::always_inline]] inline TRowReader::TCell TRowReader::Cell(const TField* field) const {
     TCell cell;
-    TField* field = FDataSet->FindFieldNamed(column);
     if (!field) return cell;
     cell.Type = varNull;
-    if (const TRecordValues* values = field->CurrentValues()) {
-        const size_t at = static_cast<size_t>(field->Index());
-        cell.Type = values->Type(at);
-        cell.Text = values->Text(at);
-        values->Word(at, cell.Word);
+    const TRecordValues* values = FFields ? FValues : field->CurrentValues();
+    const size_t at = static_cast<size_t>(field->Index());
+    if (values && at < values->size()) {
+        const TRecordValues::TView value = values->View(at);
+        cell.Type = value.Type;
+        cell.Text = value.Text;
+        cell.Word = value.Word;
     }
     return cell;
 }
@@ -48,57 +58,93 @@ int32_t Int32Of(uint64_t word) { return static_cast<int32_t>(static_cast<uint32_
 
 } // namespace
 
-bool TRowReader::Text(const char* column, std::string& field, const std::string& nullValue) const {
-    const TCell cell = Cell(column);
-    if (cell.Type == varString) field.assign(cell.Text);
-    else if (cell.Type == varNull) field = nullValue;
+bool TRowReader::TextOf(const TField* field, std::string& value, const std::string& nullValue) const {
+    const TCell cell = Cell(field);
+    // Many texts of a row are empty: no call to assign them.
+    if (cell.Type == varString) cell.Text.empty() ? value.clear() : void(value.assign(cell.Text));
+    else if (cell.Type == varNull) value = nullValue;
     else if (cell.Type != varEmpty)
-        AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsString(); });
+        AssignValue(field->Value(), value, nullValue, [](const Variant& v) { return v.AsString(); });
     return cell.Type != varEmpty;
 }
 
-const std::string& TRowReader::ReadGUID(TOMObject* object) const {
+const std::string& TRowReader::GUIDOf(const TField* field, TOMObject* object) const {
     // A new object's GUID is made when first asked for: a row that brings its own needs none made.
     std::string guid;
-    if (Text("GUID", guid)) object->SetGUID(guid);
+    if (TextOf(field, guid, {})) object->SetGUID(guid);
     return object->GUID();
 }
 
-void TRowReader::Int(const char* column, int32_t& field, int32_t nullValue) const {
-    const TCell cell = Cell(column);
-    if (cell.Type == varInteger) field = Int32Of(cell.Word);
+void TRowReader::IntOf(const TField* field, int32_t& value, int32_t nullValue) const {
+    const TCell cell = Cell(field);
+    if (cell.Type == varInteger) value = Int32Of(cell.Word);
     // Counts and other untyped numbers of a view arrive as 64-bit values; the low 32 bits, as the variant
     // narrows them.
-    else if (cell.Type == varInt64) field = Int32Of(cell.Word);
-    else if (cell.Type == varNull) field = nullValue;
+    else if (cell.Type == varInt64) value = Int32Of(cell.Word);
+    else if (cell.Type == varNull) value = nullValue;
     else if (cell.Type != varEmpty)
-        AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsInteger(); });
+        AssignValue(field->Value(), value, nullValue, [](const Variant& v) { return v.AsInteger(); });
 }
 
+void TRowReader::Int64Of(const TField* field, int64_t& value, int64_t nullValue) const {
+    const TCell cell = Cell(field);
+    if (cell.Type == varInt64) value = static_cast<int64_t>(cell.Word);
+    else if (cell.Type == varInteger) value = Int32Of(cell.Word);
+    else if (cell.Type == varNull) value = nullValue;
+    else if (cell.Type != varEmpty)
+        AssignValue(field->Value(), value, nullValue, [](const Variant& v) { return v.AsInt64(); });
+}
+
+void TRowReader::FloatOf(const TField* field, double& value, double nullValue) const {
+    const TCell cell = Cell(field);
+    if (cell.Type == varDouble) value = std::bit_cast<double>(cell.Word);
+    else if (cell.Type == varNull) value = nullValue;
+    else if (cell.Type != varEmpty)
+        AssignValue(field->Value(), value, nullValue, [](const Variant& v) { return v.AsDouble(); });
+}
+
+void TRowReader::FlagOf(const TField* field, bool& value) const {
+    const TCell cell = Cell(field);
+    if (cell.Type == varInteger) value = Int32Of(cell.Word) == 1;
+    else if (cell.Type == varNull) value = false;
+    else if (cell.Type != varEmpty)
+        AssignValue(field->Value(), value, false, [](const Variant& v) { return v.AsInteger() == 1; });
+}
+
+bool TRowReader::Text(const char* column, std::string& field, const std::string& nullValue) const {
+    return TextOf(FDataSet->FindFieldNamed(column), field, nullValue);
+}
+const std::string& TRowReader::ReadGUID(TOMObject* object) const {
+    return GUIDOf(FDataSet->FindFieldNamed("GUID"), object);
+}
+void TRowReader::Int(const char* column, int32_t& field, int32_t nullValue) const {
+    IntOf(FDataSet->FindFieldNamed(column), field, nullValue);
+}
 void TRowReader::Int64(const char* column, int64_t& field, int64_t nullValue) const {
-    const TCell cell = Cell(column);
-    if (cell.Type == varInt64) field = static_cast<int64_t>(cell.Word);
-    else if (cell.Type == varInteger) field = Int32Of(cell.Word);
-    else if (cell.Type == varNull) field = nullValue;
-    else if (cell.Type != varEmpty)
-        AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsInt64(); });
+    Int64Of(FDataSet->FindFieldNamed(column), field, nullValue);
 }
-
 void TRowReader::Float(const char* column, double& field, double nullValue) const {
-    const TCell cell = Cell(column);
-    if (cell.Type == varDouble) field = std::bit_cast<double>(cell.Word);
-    else if (cell.Type == varNull) field = nullValue;
-    else if (cell.Type != varEmpty)
-        AssignValue(Value(column), field, nullValue, [](const Variant& v) { return v.AsDouble(); });
+    FloatOf(FDataSet->FindFieldNamed(column), field, nullValue);
 }
+void TRowReader::Flag(const char* column, bool& field) const { FlagOf(FDataSet->FindFieldNamed(column), field); }
 
-void TRowReader::Flag(const char* column, bool& field) const {
-    const TCell cell = Cell(column);
-    if (cell.Type == varInteger) field = Int32Of(cell.Word) == 1;
-    else if (cell.Type == varNull) field = false;
-    else if (cell.Type != varEmpty)
-        AssignValue(Value(column), field, false, [](const Variant& v) { return v.AsInteger() == 1; });
+bool TRowReader::IsNull(size_t column) const { return Cell(Listed(column)).Type == varNull; }
+bool TRowReader::Text(size_t column, std::string& field, const std::string& nullValue) const {
+    return TextOf(Listed(column), field, nullValue);
 }
+const std::string& TRowReader::ReadGUID(size_t column, TOMObject* object) const {
+    return GUIDOf(Listed(column), object);
+}
+void TRowReader::Int(size_t column, int32_t& field, int32_t nullValue) const {
+    IntOf(Listed(column), field, nullValue);
+}
+void TRowReader::Int64(size_t column, int64_t& field, int64_t nullValue) const {
+    Int64Of(Listed(column), field, nullValue);
+}
+void TRowReader::Float(size_t column, double& field, double nullValue) const {
+    FloatOf(Listed(column), field, nullValue);
+}
+void TRowReader::Flag(size_t column, bool& field) const { FlagOf(Listed(column), field); }
 
 void TRowReader::Blob(const char* column, std::string& field) const {
     TField* blob = FDataSet->FindFieldNamed(column);

@@ -1,5 +1,7 @@
 #include "catalog/catalog_items.h"
 
+#include <iterator>
+
 #include "catalog/catalog.h"
 #include "catalog/catalog_props.h"
 #include "catalog/store/thumbnailer.h"
@@ -78,7 +80,8 @@ bool OrientationValue(const Variant& value, int& orientation) {
 
 // --- TCleanCatalogItem -------------------------------------------------------------------------------------
 
-TCleanCatalogItem::TCleanCatalogItem(TCollection* collection) : TBaseCatalogItem(collection) { GetNewGUID(); }
+// A new item has its own braced GUID; the rows of a query each replace it before anything reads it.
+TCleanCatalogItem::TCleanCatalogItem(TCollection* collection) : TBaseCatalogItem(collection) { GetNewGUIDWhenRead(); }
 
 void TCleanCatalogItem::SetFileName(const std::string& value) {
     FFileName = value;
@@ -109,11 +112,21 @@ void TCleanCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
 // --- TCatalogItem ------------------------------------------------------------------------------------------
 
 TCatalogItem::TCatalogItem(TCollection* collection)
-    : TCleanCatalogItem(collection), FImportDate(Now()), FThumbStream(Create<TMemoryStream>()) {}
+    : TCleanCatalogItem(collection), FImportDate(Now()) {}
 
 TCatalogItem::~TCatalogItem() {
-    FThumbStream->Free();
+    if (TMemoryStream* thumb = FThumbStream.load(std::memory_order_relaxed)) thumb->Free();
     if (FDefinition) FDefinition->Free();
+}
+
+TMemoryStream* TCatalogItem::ThumbStream() const {
+    if (TMemoryStream* thumb = FThumbStream.load(std::memory_order_acquire)) return thumb;
+    // Two threads asking first keep one stream; the other is freed.
+    TMemoryStream* made = Create<TMemoryStream>();
+    TMemoryStream* none = nullptr;
+    if (FThumbStream.compare_exchange_strong(none, made, std::memory_order_acq_rel)) return made;
+    made->Free();
+    return none;
 }
 
 TCatalogItemProps* TCatalogItem::GetDefinition() {
@@ -123,70 +136,97 @@ TCatalogItemProps* TCatalogItem::GetDefinition() {
 
 void TCatalogItem::SetDefinition(TCatalogItemProps* value) { FDefinition = value; }
 
+namespace {
+
+// The columns of the item and version rows, by their place in cItemColumnNames.
+enum TItemRowColumn : size_t {
+    icDateCreated, icGUID, icCreated, icLastUpdate, icPathGUID, icMediumType, icMediumName, icMediumSerial,
+    icFullFileName, icVersionName, icPlaceHolderType, icMainImageGUID, icMainGUID, icDateTimeStamp, icUserGUID,
+    icImageName, icImageDescription, icUDF1, icUDF2, icUDF3, icUDF4, icUDF5, icFileSize, icFileStamp, icRating,
+    icLabel, icVersionCount, icMainVersion, icPropCount, icInSync, icBookmark, icGroupGUID, icGroupOrder,
+    icSignature, icSimilarityCode, icGPSLat, icGPSLon, icGPSAlt, icHasRecipe, icSyncCommand, icColumnCount
+};
+const char* const cItemColumnNames[] = {
+    "DateCreated", "GUID", "cvCreated", "LastUpdate", "PathGUID", "MediumType", "MediumName", "MediumSerial",
+    "FullFileName", "VersionName", "PlaceHolderType", "MainImageGUID", "MainGUID", "DateTimeStamp", "UserGUID",
+    "ImageName", "ImageDescription", "UDF1", "UDF2", "UDF3", "UDF4", "UDF5", "FileSize", "FileStamp", "Rating",
+    "cvLabel", "cvVersionCount", "cvMainVersion", "cvPropCount", "cvInSync", "cvBookmark", "GroupGUID",
+    "GroupOrder", "cvSignature", "cvSimilarityCode", "cvGPSLat", "cvGPSLon", "cvGPSAlt", "cvHasRecipe",
+    "SyncCommand"};
+static_assert(std::size(cItemColumnNames) == icColumnCount);
+const TDBXOMColumnNames cItemColumns{cItemColumnNames, icColumnCount};
+
+} // namespace
+
 void TCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
-    const TRowReader row(dataSet);
-    // Version rows come from the version views and carry DateCreated.
-    const bool version = row.Has("DateCreated");
-    row.ReadGUID(this);
-    row.Float("cvCreated", FImportDate, 0);
-    row.Float("LastUpdate", FLastUpdate, Now());
-    row.Text("PathGUID", FPathGUID);
+    // The data set finds the columns once: whether its rows are version rows (DateCreated) and have a
+    // SyncCommand is known from its first row on.
+    const TRowReader row(dataSet, cItemColumns);
+    const bool version = row.Has(icDateCreated);
+    row.ReadGUID(icGUID, this);
+    row.Float(icCreated, FImportDate, 0);
+    if (row.IsNull(icLastUpdate)) FLastUpdate = Now();
+    else row.Float(icLastUpdate, FLastUpdate);
+    row.Text(icPathGUID, FPathGUID);
     int32_t mediumType = MediumType();
-    row.Int("MediumType", mediumType);
+    row.Int(icMediumType, mediumType);
     SetMediumType(static_cast<TMediumType>(mediumType));
     std::string text = MediumName();
-    row.Text("MediumName", text);
+    row.Text(icMediumName, text);
     SetMediumName(text);
     int32_t serial = MediumSerial();
-    row.Int("MediumSerial", serial);
+    row.Int(icMediumSerial, serial);
     SetMediumSerial(serial);
     // Linux has no short names to expand: the stored name is used as it is.
     text = FileName();
-    row.Text("FullFileName", text);
+    row.Text(icFullFileName, text);
     SetFileName(text);
     if (version) {
-        row.Float("DateCreated", FDateTimeStamp, 0);
-        row.Text("VersionName", FImageName);
+        row.Float(icDateCreated, FDateTimeStamp, 0);
+        row.Text(icVersionName, FImageName);
         int32_t placeHolder = 0;
-        row.Int("PlaceHolderType", placeHolder);
+        row.Int(icPlaceHolderType, placeHolder);
         FPlaceHolders = placeHolder == 1 ? TCatalogVersionPlaceHolderTypes{phtAlbumDisplay}
                                          : TCatalogVersionPlaceHolderTypes{};
-        row.Text("MainImageGUID", FMainGUID);
+        row.Text(icMainImageGUID, FMainGUID);
     } else {
-        row.Text("MainGUID", FMainGUID);
-        row.Float("DateTimeStamp", FDateTimeStamp, 0);
-        const TcvUser* user = CurrentUser();
-        row.Text("UserGUID", FUserGUID, user ? user->GUID() : std::string());
-        row.Text("ImageName", FImageName);
-        row.Text("ImageDescription", FImageDescription);
-        static const char* const udf[] = {"UDF1", "UDF2", "UDF3", "UDF4", "UDF5"};
-        for (int i = 0; i < 5; ++i) row.Text(udf[i], FUDF[i]);
+        row.Text(icMainGUID, FMainGUID);
+        row.Float(icDateTimeStamp, FDateTimeStamp, 0);
+        if (row.IsNull(icUserGUID)) {
+            const TcvUser* user = CurrentUser();
+            FUserGUID = user ? user->GUID() : std::string();
+        } else {
+            row.Text(icUserGUID, FUserGUID);
+        }
+        row.Text(icImageName, FImageName);
+        row.Text(icImageDescription, FImageDescription);
+        for (size_t i = 0; i < 5; ++i) row.Text(icUDF1 + i, FUDF[i]);
     }
-    row.Int64("FileSize", FFileSize);
-    row.Float("FileStamp", FFileStamp);
-    row.Int("Rating", FRating);
+    row.Int64(icFileSize, FFileSize);
+    row.Float(icFileStamp, FFileStamp);
+    row.Int(icRating, FRating);
     if (FRating < 0) FRating = 0;
-    row.Text("cvLabel", FLabel);
-    row.Int("cvVersionCount", FVersionCount);
+    row.Text(icLabel, FLabel);
+    row.Int(icVersionCount, FVersionCount);
     int32_t mainVersion = FIsVersion ? 1 : 0;
-    row.Int("cvMainVersion", mainVersion);
+    row.Int(icMainVersion, mainVersion);
     FIsVersion = mainVersion > 0;
-    row.Int("cvPropCount", FPropCount);
+    row.Int(icPropCount, FPropCount);
     int32_t sync = SyncStateToInteger(FInSync);
-    row.Int("cvInSync", sync);
+    row.Int(icInSync, sync);
     FInSync = IntegerToSyncState(sync);
-    row.Flag("cvBookmark", FBookmark);
-    row.Text("GroupGUID", FGroupGUID);
-    row.Int("GroupOrder", FGroupOrder);
-    row.Text("cvSignature", FSignature);
-    row.Text("cvSimilarityCode", FSimilarityCode);
-    row.Float("cvGPSLat", FLatitude, 90);
-    row.Float("cvGPSLon", FLongitude, 90);
-    row.Float("cvGPSAlt", FAltitude, 0);
-    row.Flag("cvHasRecipe", FHasRecipe);
+    row.Flag(icBookmark, FBookmark);
+    row.Text(icGroupGUID, FGroupGUID);
+    row.Int(icGroupOrder, FGroupOrder);
+    row.Text(icSignature, FSignature);
+    row.Text(icSimilarityCode, FSimilarityCode);
+    row.Float(icGPSLat, FLatitude, 90);
+    row.Float(icGPSLon, FLongitude, 90);
+    row.Float(icGPSAlt, FAltitude, 0);
+    row.Flag(icHasRecipe, FHasRecipe);
     FSyncCommand = scAuto;
     int32_t command = 0;
-    row.Int("SyncCommand", command);
+    row.Int(icSyncCommand, command);
     if (command >= scAuto && command <= scForcedWrite) FSyncCommand = static_cast<TXMPSyncCommand>(command);
 }
 
@@ -320,10 +360,10 @@ void TCatalogItem::DefineProperties(TFiler* filer) {
     filer->DefineBinaryProperty(
         "ThumbStream",
         [this](TStream* stream) {
-            FThumbStream->Clear();
-            FThumbStream->LoadFromStream(stream);
+            ThumbStream()->Clear();
+            ThumbStream()->LoadFromStream(stream);
         },
-        [this](TStream* stream) { FThumbStream->SaveToStream(stream); }, true);
+        [this](TStream* stream) { ThumbStream()->SaveToStream(stream); }, true);
     // Kept for older readers: always written empty, its content never read.
     filer->DefineBinaryProperty("MiniThumbStream", [](TStream*) {}, [](TStream*) {}, true);
 }
@@ -445,8 +485,8 @@ void TCatalogItem::AssignFromImageItem(TImageItem* picture, bool withThumbnail) 
     FAltitude = picture->_Altitude();
     FHasRecipe = picture->_HasRecipe();
     if (copyThumb) {
-        FThumbStream->Clear();
-        if (StoreThumb(picture->ThumbStream())) FThumbStream->Clear();
+        ThumbStream()->Clear();
+        if (StoreThumb(picture->ThumbStream())) ThumbStream()->Clear();
     }
 }
 
@@ -507,11 +547,11 @@ bool TCatalogItem::ThumbExists() const {
 bool TCatalogItem::LoadThumb(TStream* stream) {
     TThumbnailer* thumbs = GetThreadThumbnailer();
     if (!thumbs || !thumbs->ImageTypeExists(GUID(), "T")) return false;
-    return thumbs->LoadImageType(GUID(), "T", stream ? stream : FThumbStream);
+    return thumbs->LoadImageType(GUID(), "T", stream ? stream : ThumbStream());
 }
 
 bool TCatalogItem::StoreThumbType(TStream* stream, const char* type) {
-    TStream* source = stream ? stream : FThumbStream;
+    TStream* source = stream ? stream : ThumbStream();
     TThumbnailer* thumbs = GetThreadThumbnailer();
     if (!thumbs || source->Size() == 0) return false;
     return thumbs->StoreImageType(GUID(), type, true, source);

@@ -3,6 +3,7 @@
 // medium) and TCatalogItem (dates, rating, colour label, user texts, versions, group, GPS position, sync
 // state, label assignments), filled from item or version rows and exchanged with the image model's picture.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -126,7 +127,8 @@ public:
     void Set_SyncCommand(TXMPSyncCommand value) { FSyncCommand = value; }
     TObject* Data() const { return FData; }
     void SetData(TObject* value) { FData = value; }
-    TMemoryStream* ThumbStream() const { return FThumbStream; }
+    // Made on first use: most items listed never hold thumbnail bytes.
+    TMemoryStream* ThumbStream() const;
     bool NotifyOnStore() const { return FNotifyOnStore; }
     void SetNotifyOnStore(bool value) { FNotifyOnStore = value; }
     // Created on first use (kind citOther); owned.
@@ -214,7 +216,7 @@ private:
     TXMPSyncCommand FSyncCommand = scAuto;
     TCatalogItemProps* FDefinition = nullptr;
     TObject* FData = nullptr;
-    TMemoryStream* FThumbStream = nullptr;
+    mutable std::atomic<TMemoryStream*> FThumbStream = nullptr;
     // The names derived from the file, valid for the file and medium in FNameCacheFor.
     std::string FXMPFileNameCache, FExifFileNameCache, FNameCacheFor;
     bool FNotifyOnStore = true;

@@ -4,6 +4,7 @@
 // text set on purpose stays empty.
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace zf {
@@ -13,15 +14,22 @@ public:
     TLazyGUID() = default;
     TLazyGUID(const TLazyGUID&) = delete;
     TLazyGUID& operator=(const TLazyGUID&) = delete;
-    ~TLazyGUID() { delete FText.load(std::memory_order_relaxed); }
+    ~TLazyGUID() {
+        if (std::string* text = FText.load(std::memory_order_relaxed); HasText(text)) delete text;
+    }
 
     const std::string& Get() const {
-        const std::string* text = FText.load(std::memory_order_acquire);
-        return text ? *text : Make();
+        std::string* text = FText.load(std::memory_order_acquire);
+        return HasText(text) ? *text : Make();
     }
     void Set(const std::string& value);
+    // The text still to be made is the braced form instead of the compact one; a GUID already there stays.
+    void MakeBracedWhenRead();
 
 private:
+    // Until the text exists the pointer holds one of these marks: which form the first read makes.
+    static constexpr uintptr_t cCompactMark = 0, cBracedMark = 1;
+    static bool HasText(const std::string* text) { return reinterpret_cast<uintptr_t>(text) > cBracedMark; }
     // Under a lock picked by address, so that two threads reading a new object's GUID see the same text
     // (om_object.cpp).
     const std::string& Make() const;

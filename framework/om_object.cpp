@@ -31,19 +31,26 @@ std::mutex& GUIDLock(const void* owner) {
 
 const std::string& TLazyGUID::Make() const {
     std::lock_guard guard(GUIDLock(this));
-    if (std::string* text = FText.load(std::memory_order_relaxed)) return *text;
-    auto* text = new std::string(CreateGUIDString(true));
+    std::string* mark = FText.load(std::memory_order_relaxed);
+    if (HasText(mark)) return *mark;
+    auto* text = new std::string(CreateGUIDString(reinterpret_cast<uintptr_t>(mark) != cBracedMark));
     FText.store(text, std::memory_order_release);
     return *text;
 }
 
 void TLazyGUID::Set(const std::string& value) {
     std::lock_guard guard(GUIDLock(this));
-    if (std::string* text = FText.load(std::memory_order_relaxed)) {
+    if (std::string* text = FText.load(std::memory_order_relaxed); HasText(text)) {
         *text = value;
         return;
     }
     FText.store(new std::string(value), std::memory_order_release);
+}
+
+void TLazyGUID::MakeBracedWhenRead() {
+    // Only the compact mark changes; a text made or set meanwhile stays.
+    std::string* compact = reinterpret_cast<std::string*>(cCompactMark);
+    FText.compare_exchange_strong(compact, reinterpret_cast<std::string*>(cBracedMark), std::memory_order_relaxed);
 }
 
 // --- TOMObjectRef -------------------------------------------------------------------------------

@@ -96,6 +96,10 @@ public:
     // A new item of list with this object's GUID, link texts and Original but no Name: a hidden entry.
     virtual TOMObject* HideTo(TOMClass* list);
 
+protected:
+    // GUID, when first read, makes the braced form instead of the compact one.
+    void MakeBracedGUIDWhenRead() { FGUID.MakeBracedWhenRead(); }
+
 private:
     TLazyGUID FGUID;
     // Made when a name is first set: most objects have none. A small block, as objects come by the million.

@@ -42,6 +42,8 @@ public:
     }
     // A new GUID in the braced form; UID stays as it was.
     virtual void GetNewGUID();
+    // GetNewGUID's GUID, made only when first read: an object whose row brings its own GUID makes none.
+    void GetNewGUIDWhenRead() { MakeBracedGUIDWhenRead(); }
     virtual int StateIndex() const { return FStateIndex; }
     void SetStateIndex(int value) { FStateIndex = value; }
     bool Marked() const { return FMarked; }

@@ -210,6 +210,7 @@ void TDBXOMDataSet::ClearFieldIndex() {
     FFieldIndex->Clear();
     FRecentFields.clear();
     FRecentNext = 0;
+    FColumnFields.clear();
     FLastCheckedName.clear();
     FLastCheckResult = false;
 }
@@ -312,6 +313,21 @@ TField* TDBXOMDataSet::FindFieldInIndex(const std::string& name) {
         FRecentNext = recentCount + 1;
     }
     return field;
+}
+
+const std::vector<TField*>& TDBXOMDataSet::FieldsNamed(const TDBXOMColumnNames& columns) {
+    TColumnFields* entry = nullptr;
+    for (auto& known : FColumnFields)
+        if (known.Columns == &columns) {
+            if (known.Settled) return known.Fields;
+            entry = &known;
+            break;
+        }
+    if (!entry) entry = &FColumnFields.emplace_back(TColumnFields{&columns, false, std::vector<TField*>(columns.Count)});
+    // Kept once the set has fields: the answers are forgotten when they are replaced (ClearFieldIndex).
+    entry->Settled = FDataSet && FDataSet->Active() && FDataSet->FieldCount() > 0;
+    for (size_t i = 0; i < columns.Count; ++i) entry->Fields[i] = FindFieldNamed(columns.Names[i]);
+    return entry->Fields;
 }
 
 bool TDBXOMDataSet::FieldExists(const std::string& name) {

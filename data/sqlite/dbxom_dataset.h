@@ -5,6 +5,7 @@
 // collection of them, in the order they were attached.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@ class TDBXOMHashStringList : public TMyHashedStringList {
     ZF_CLASS(TDBXOMHashStringList, TMyHashedStringList)
 public:
     using TMyHashedStringList::TMyHashedStringList;
+};
+
+// The columns a record class reads row after row, by name: a constant of the class, whose address keys
+// the data set's answers.
+struct TDBXOMColumnNames {
+    const char* const* Names;
+    size_t Count;
 };
 
 // Called with the swap file's path once a copy has written its packet there (the file still exists).
@@ -58,6 +66,9 @@ public:
     // FindField for a name held elsewhere (the column names a fill asks for): a name answered before is
     // answered again without a string made for it.
     TField* FindFieldNamed(std::string_view name);
+    // The field of each of columns' names (FindField; none for a name the set lacks), in their order:
+    // found once while the set's fields stay, so that a fill of many rows looks no name up again.
+    const std::vector<TField*>& FieldsNamed(const TDBXOMColumnNames& columns);
     // Answers a repeated question about the same name (ignoring case) from a one-entry cache.
     bool FieldExists(const std::string& name);
     // The field's value; unassigned for an unknown name.
@@ -123,6 +134,14 @@ private:
     std::vector<std::pair<std::string, TField*>> FRecentFields;
     // Each row asks in the same order: the entry after the last one found is tried first.
     size_t FRecentNext = 0;
+    // FieldsNamed's answers by list, found anew on each call while the set has no fields. A deque: a fill
+    // may ask for another list while it reads through the fields of its own.
+    struct TColumnFields {
+        const TDBXOMColumnNames* Columns;
+        bool Settled; // found while the set had its fields
+        std::vector<TField*> Fields;
+    };
+    std::deque<TColumnFields> FColumnFields;
     std::string FLastCheckedName;
     bool FLastCheckResult = false;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/om_unit.h"
 #include "framework/tests/xom_fixtures.h"
@@ -268,6 +271,38 @@ TEST(XOMObjectIdentity, MarksAndUID) {
     EXPECT_TRUE(std::regex_match(obj->GUID(),
                                  std::regex("\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}")));
     EXPECT_EQ(obj->UID(), uid) << "the UID is computed once";
+}
+
+// GetNewGUIDWhenRead promises GetNewGUID's braced form, made once by whichever thread reads first; a GUID
+// set before or after it stays, and an object that had one keeps it.
+TEST(XOMObjectIdentity, AGUIDPromisedForTheFirstReadIsBracedAndASetOneStays) {
+    const std::regex braced("\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}");
+    for (int round = 0; round < 20; ++round) {
+        auto obj = MakeOwned<TXOMObject>(nullptr);
+        obj->GetNewGUIDWhenRead();
+        std::vector<std::string> seen(4);
+        std::vector<std::thread> readers;
+        for (std::string& text : seen) readers.emplace_back([&obj, &text] { text = obj->GUID(); });
+        for (std::thread& reader : readers) reader.join();
+        ASSERT_TRUE(std::regex_match(seen[0], braced)) << seen[0];
+        for (const std::string& text : seen) ASSERT_EQ(text, seen[0]);
+    }
+    auto replaced = MakeOwned<TXOMObject>(nullptr);
+    replaced->GetNewGUIDWhenRead();
+    replaced->SetGUID("{row}");
+    EXPECT_EQ(replaced->GUID(), "{row}");
+    auto emptied = MakeOwned<TXOMObject>(nullptr);
+    emptied->GetNewGUIDWhenRead();
+    emptied->SetGUID("");
+    EXPECT_EQ(emptied->GUID(), "");
+    auto kept = MakeOwned<TXOMObject>(nullptr);
+    const std::string compact = kept->GUID();
+    kept->GetNewGUIDWhenRead();
+    EXPECT_EQ(kept->GUID(), compact);
+    auto set = MakeOwned<TXOMObject>(nullptr);
+    set->SetGUID("{set}");
+    set->GetNewGUIDWhenRead();
+    EXPECT_EQ(set->GUID(), "{set}");
 }
 
 TEST(XOMObjectProps, DefinitionsByNameAndOnDemand) {

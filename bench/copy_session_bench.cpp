@@ -3,6 +3,7 @@
 // folder in one run. With less than 30 GB free on the disk the card holds 500 files; the program says so.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -99,7 +100,27 @@ zf::TDownloadProfileService* Service() {
     return service;
 }
 
-void Finish(benchmark::State& state) {
+// CPU seconds of this process's threads and of its finished children: the session's workers, or the peer tool.
+double CpuSeconds() {
+    double seconds = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        struct rusage usage {};
+        getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime}) seconds += t.tv_sec + t.tv_usec / 1e6;
+    }
+    return seconds;
+}
+
+// The CPU time of the timed part of each iteration, summed over the iterations.
+struct TCpuClock {
+    double Start = 0, Total = 0;
+    void Resume() { Start = CpuSeconds(); }
+    void Pause() { Total += CpuSeconds() - Start; }
+};
+
+void Finish(benchmark::State& state, const TCpuClock& cpu) {
+    // Beside the wall time: the copy's threads (or the tool) may spend more CPU for the same bytes.
+    state.counters["CPU s"] = benchmark::Counter(cpu.Total, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * Card().Bytes());
     state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * Card().Bytes() / 1e6,
                                                 benchmark::Counter::kIsRate);
@@ -117,6 +138,7 @@ void BM_CopySession(benchmark::State& state) {
     profile->SetVerifyDownloadedImages(verify);
     bool finished = false;
     size_t copies = 0, failures = 0;
+    TCpuClock cpu;
     service->OnSessionFinish = [&](zf::TObject*, zf::TxomSession* session) {
         auto* copy = static_cast<zf::TCopySession*>(session);
         copies = copy->FileList()->Count();
@@ -131,27 +153,32 @@ void BM_CopySession(benchmark::State& state) {
         for (const std::string& file : Card().Files) selected->AddFileName(file);
         finished = false;
         state.ResumeTiming();
+        cpu.Resume();
         service->RunProfile(selected, profile.get());
         while (!finished) zf::CheckSynchronize(5);
+        cpu.Pause();
     }
     service->OnSessionFinish = nullptr;
     if (copies != Card().Files.size() || failures != 0)
         state.SkipWithError(("copied " + std::to_string(copies) + ", failed " + std::to_string(failures)).c_str());
-    Finish(state);
+    Finish(state, cpu);
 }
 BENCHMARK(BM_CopySession)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Tool(benchmark::State& state, const std::string& command) {
     const std::string source = (Card().Folder / "card").string();
+    TCpuClock cpu;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(Card().Target());
         ::sync();
         state.ResumeTiming();
+        cpu.Resume();
         if (std::system((command + " '" + source + "/' '" + Card().Target().string() + "'").c_str()) != 0)
             state.SkipWithError(("failed: " + command).c_str());
+        cpu.Pause();
     }
-    Finish(state);
+    Finish(state, cpu);
 }
 
 void BM_CpR(benchmark::State& state) { BM_Tool(state, "cp -r"); }

@@ -83,14 +83,18 @@ TOMObject* TOMClass::FindItem(const std::string& guid) const {
 TOMObject* TOMClass::FindItemFrom(const std::string& guid, int& hint) const {
     const int count = Count();
     const int start = hint >= 0 && hint < count ? hint : 0;
-    for (int k = 0; k < count; ++k) {
-        const int i = start + k < count ? start + k : start + k - count;
-        TOMObject* item = Items(i);
-        if (item->GUID() == guid) {
-            hint = i;
-            return item;
-        }
-    }
+    // Outward from the hint, both ways: workers finishing items a little out of order look one place back
+    // as cheaply as one ahead (a walk on and round past the end passed nearly the whole list).
+    TOMObject* item = nullptr;
+    const auto found = [&](int i) {
+        if (i < 0 || i >= count) return false;
+        item = Items(i);
+        if (item->GUID() != guid) return false;
+        hint = i;
+        return true;
+    };
+    for (int distance = 0; start + distance < count || start - distance >= 0; ++distance)
+        if (found(start + distance) || (distance > 0 && found(start - distance))) return item;
     return nullptr;
 }
 

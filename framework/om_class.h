@@ -46,9 +46,9 @@ public:
 
     // The first item, in index order, with that GUID (compared exactly); none when there is none.
     virtual TOMObject* FindItem(const std::string& guid) const;
-    // An item with that GUID, looked for from index hint on and round to it (a list walked in order finds
-    // each next item at once); hint becomes the index found. GUIDs name one item each, so it is the item
-    // FindItem finds.
+    // An item with that GUID, looked for from index hint outward, both ways (a list walked in order, or
+    // nearly so, finds each next item at once); hint becomes the index found. GUIDs name one item each, so
+    // it is the item FindItem finds.
     TOMObject* FindItemFrom(const std::string& guid, int& hint) const;
     // The first item whose Name equals name ignoring case; none when there is none.
     virtual TOMObject* FindByName(const std::string& name) const;

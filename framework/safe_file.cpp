@@ -260,9 +260,9 @@ bool SafeReplaceFile(const std::string& name, const TSafeSaveWriter& write, bool
 namespace {
 
 // An empty target holds nothing a failure, a kill or a crash could lose: the copy is made by the kernel into
-// a new file beside it, given its mode, owner and group, and renamed over it, with nothing to flush (a copy
-// session's claimed names are such files). False, touching nothing, when the target is not an empty regular
-// file or its owner cannot be kept.
+// a new file beside it, given its mode, owner and group, and put in its place in one step, with nothing to
+// flush (a copy session's claimed names are such files). False, touching nothing, when the target is not an
+// empty regular file or its owner cannot be kept.
 bool ReplaceEmptyWithCopy(const std::string& source, const std::string& target) {
     struct stat info;
     if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return false;
@@ -275,6 +275,11 @@ bool ReplaceEmptyWithCopy(const std::string& source, const std::string& target) 
             RaiseCannotReplace(target, errno ? errno : EIO);
         if (!KeepOwnership(output->Handle(), target)) return false;
     }
+    // Exchanged with the empty file rather than renamed over it: ext4 writes a file renamed over another
+    // out to the disk at once, and a card of copies would wait on the disk for each. The empty file then
+    // has the temporary name and goes with it. A file system without exchanges gets the rename.
+    if (::renameat2(AT_FDCWD, temporaries.First.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
     errno = 0;
     if (!WideRenameFile(temporaries.First, target)) RaiseCannotReplace(target, errno ? errno : EIO);
     temporaries.First.clear();

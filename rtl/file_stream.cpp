@@ -73,7 +73,10 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode, uint32_t ri
         struct stat info;
         if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
         if (!error) error = LockFileForShareMode(fd, mode);
-        if (!error && create && ::ftruncate(fd, 0) < 0) error = errno;
+        // A file made new is empty already, and ext4 writes a file truncated to nothing out to the disk as
+        // it is closed: a run of new files would wait on the disk for each.
+        const bool madeNew = (mode & fmCreateNew) != 0;
+        if (!error && create && !madeNew && ::ftruncate(fd, 0) < 0) error = errno;
         if (error) CloseHandle(fd);
     }
     if (error) {

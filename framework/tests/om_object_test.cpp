@@ -378,6 +378,31 @@ TEST_F(OMObjects, ItemsShowsEachItemToTheAccessHook) {
     EXPECT_EQ(list->Log, (std::vector<std::string>{"accessed b", "accessed a", "accessed a"}));
 }
 
+// Workers finishing a list's items nearly in order (one a place behind another) find each from the last
+// one's place by reading the items around it, not the whole list; a far item costs each item one read.
+TEST_F(OMObjects, FindingFromAHintReadsTheItemsNearItOnly) {
+    auto list = MakeOwned<THookedList>(TOMObject::StaticClass(), nullptr, "Hooked");
+    std::vector<TOMObject*> items;
+    for (int i = 0; i < 200; ++i) {
+        items.push_back(list->Add());
+        items.back()->SetName(std::to_string(i));
+    }
+    struct TLookUp {
+        int Index;
+        size_t MostReads;
+    };
+    int hint = 0;
+    const TLookUp lookUps[] = {{1, 2}, {0, 3}, {3, 4},     {2, 3},   {4, 4},
+                               {6, 4}, {5, 3}, {199, 200}, {198, 2}, {0, 200}};
+    for (const TLookUp& c : lookUps) {
+        SCOPED_TRACE(c.Index);
+        list->Log.clear();
+        EXPECT_EQ(list->FindItemFrom(items[c.Index]->GUID(), hint), items[c.Index]);
+        EXPECT_EQ(hint, c.Index);
+        EXPECT_LE(list->Log.size(), c.MostReads);
+    }
+}
+
 TEST_F(OMObjects, ListAssignCopiesNameAndRelationsOnly) {
     TOMObject* kept = Add(Groups.get(), "kept");
     const std::string guid = Groups->GUID();

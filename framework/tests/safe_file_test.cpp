@@ -2,16 +2,19 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/safe_file.h"
 #include "framework/wide_file_stream.h"
@@ -140,6 +143,53 @@ TEST_F(SafeFile, ACopyOverAnEmptyFileKeepsTheWriteContract) {
     };
     testkit::ExpectWriteContract(writer);
     EXPECT_EQ(ReadFileBytes(source), content);
+}
+
+// Whether all of the file's content still waits for the system's write-back (extents not yet placed on the
+// disk); nothing when the file system does not say.
+std::optional<bool> WaitsForWriteBack(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    constexpr unsigned Extents = 32;
+    std::vector<char> buffer(sizeof(fiemap) + Extents * sizeof(fiemap_extent));
+    auto* map = reinterpret_cast<fiemap*>(buffer.data());
+    map->fm_length = FIEMAP_MAX_OFFSET;
+    map->fm_extent_count = Extents;
+    const bool told = ::ioctl(fd, FS_IOC_FIEMAP, map) == 0;
+    ::close(fd);
+    if (!told || map->fm_mapped_extents == 0) return std::nullopt;
+    for (unsigned i = 0; i < map->fm_mapped_extents; ++i)
+        if (!(map->fm_extents[i].fe_flags & FIEMAP_EXTENT_DELALLOC)) return false;
+    return true;
+}
+
+// A file made new and a copy put in an empty claimed name are left to the system's write-back like any
+// written file: ext4 writes a file out at once when it is truncated to nothing or renamed over another, and
+// a copy run would then wait on the disk for every file of a card.
+TEST_F(SafeFile, NewFilesAndCopiesOverAnEmptyFileAreNotWrittenOutAtOnce) {
+    const std::string content(1 << 20, 'c');
+    // Written first, so that a write-back beginning meanwhile (oldest files first) shows in it.
+    const std::string plain = FWork.File("plain.bin");
+    WriteFileBytes(plain, content);
+    if (WaitsForWriteBack(plain) != true) GTEST_SKIP() << "this file system places written files at once";
+    const std::string made = FWork.File("made.bin"), copy = FWork.File("IMG_0001.JPG");
+    {
+        TFileStream stream(made, fmCreate | fmCreateNew | fmShareExclusive, 0600);
+        stream.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+    }
+    WriteFileBytes(copy, "");
+    ASSERT_TRUE(ReplaceWithCopy(plain, copy));
+    const std::optional<bool> madeWaits = WaitsForWriteBack(made), copyWaits = WaitsForWriteBack(copy);
+    if (WaitsForWriteBack(plain) != true) GTEST_SKIP() << "the system began writing files back meanwhile";
+    EXPECT_EQ(madeWaits, true) << "a stream made new";
+    EXPECT_EQ(copyWaits, true) << "a copy over an empty file";
+    EXPECT_EQ(ReadFileBytes(made), content);
+    EXPECT_EQ(ReadFileBytes(copy), content);
+    // The empty file the copy took the place of went with the temporary name.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(FWork.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"IMG_0001.JPG", "made.bin", "plain.bin"}));
 }
 
 // A file of another user and group keeps them. Root gives the replacement their owner; a user of the group,

@@ -418,8 +418,9 @@ std::string StrExponential(const DecimalDigits& v, const FloatProfile& profile, 
     return PadLeft(std::move(s), minWidth);
 }
 
-// Fixed notation with `frac` decimals; empty when it would not fit the runtime's 255-character string.
-std::string StrFixed(const DecimalDigits& v, const FloatProfile& profile, int minWidth, int frac) {
+// Fixed notation with `frac` decimals and `point` as its decimal mark, laid out in `text` (kMaxStrLength
+// bytes); its length, 0 when it would not fit the runtime's 255-character string.
+size_t LayFixed(char* text, const DecimalDigits& v, const FloatProfile& profile, int minWidth, int frac, char point) {
     TDigitCopy d(v);
     int pointPos = IsZero(v) ? 1 : v.pointPos;
     int cut = pointPos + frac;
@@ -432,22 +433,27 @@ std::string StrFixed(const DecimalDigits& v, const FloatProfile& profile, int mi
     int before = (pointPos <= 0 || n == 0) ? 0 : std::min(pointPos, n);
     int beforeZeros = (pointPos <= 0 || n == 0) ? 1 : std::max(pointPos - n, 0);
     int length = v.negative + before + beforeZeros + (frac > 0 ? frac + 1 : 0);
-    if (length > kMaxStrLength) return {};
-    // Laid out in place and made a string once, padding first.
-    char text[kMaxStrLength];
+    if (length > kMaxStrLength) return 0;
+    // Padding first.
     char* out = std::fill_n(text, std::max(std::min(minWidth, kMaxStrLength) - length, 0), ' ');
     if (v.negative) *out++ = '-';
     out = std::copy_n(digits.data(), before, out);
     out = std::fill_n(out, beforeZeros, '0');
     if (frac > 0) {
-        *out++ = '.';
+        *out++ = point;
         int leadZeros = std::min(pointPos < 0 ? -pointPos : 0, frac);
         out = std::fill_n(out, leadZeros, '0');
         const int fraction = n - before;
         out = std::copy_n(digits.data() + before, fraction, out);
         out = std::fill_n(out, frac - leadZeros - fraction, '0');
     }
-    return std::string(text, static_cast<size_t>(out - text));
+    return static_cast<size_t>(out - text);
+}
+
+// Fixed notation as a string; empty when it would not fit.
+std::string StrFixed(const DecimalDigits& v, const FloatProfile& profile, int minWidth, int frac) {
+    char text[kMaxStrLength];
+    return std::string(text, LayFixed(text, v, profile, minWidth, frac, '.'));
 }
 
 // The runtime's Str(value:minWidth:frac); frac < 0 asks for the exponent form.
@@ -463,7 +469,7 @@ std::string Str(const DecimalDigits& v, const FloatProfile& profile, int minWidt
 }
 
 // A "-" before a text of only zeros and separators goes: "-0.00" is "0.00".
-bool OnlyZeroMarks(const std::string& s, size_t from, const TFormatSettings& fs) {
+bool OnlyZeroMarks(std::string_view s, size_t from, const TFormatSettings& fs) {
     for (size_t i = from; i < s.size(); ++i) {
         char c = s[i];
         if (c != '0' && c != fs.DecimalSeparator && c != 'E' && c != '+' && c != fs.ThousandSeparator)
@@ -608,6 +614,14 @@ std::string FloatToStrF(const DecimalDigits& value, const FloatProfile& profile,
             digits = 2;
         else if (digits > cap)
             digits = cap;
+        if (format == ffFixed && digits >= 0 && value.kind == DecimalDigits::Finite) {
+            // The common case made a string once, with its own decimal mark already in place.
+            char text[kMaxStrLength];
+            const size_t n = LayFixed(text, value, profile, 0, digits, ds);
+            const std::string_view laid(text, n);
+            if (n > 1 && text[0] == '-' && OnlyZeroMarks(laid, 1, settings)) return std::string(laid.substr(1));
+            if (n > 0) return std::string(laid);
+        }
         s = Str(value, profile, 0, digits);
         if (!s.empty() && s[0] == ' ') s.erase(0, 1);
         size_t point = s.find('.');

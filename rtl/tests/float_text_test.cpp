@@ -242,6 +242,7 @@ TEST(FloatText, SettingsChangeSeparatorsAndCurrencyLayout) {
     const double values[] = {1234567.891, -1234567.891, 0.5, -0.001, 1e-10, 1e20};
     for (double v : values) {
         cases.Add(Pascal("FloatToStr", v, ", FS"), FloatToStr(v, fs));
+        cases.Add(Pascal("FloatToStrF", v, ", ffFixed, 15, 2, FS"), FloatToStrF(v, ffFixed, 15, 2, fs));
         cases.Add(Pascal("FloatToStrF", v, ", ffNumber, 15, 2, FS"), FloatToStrF(v, ffNumber, 15, 2, fs));
         cases.Add(Pascal("FloatToStrF", v, ", ffExponent, 5, 2, FS"), FloatToStrF(v, ffExponent, 5, 2, fs));
         for (int cf = 0; cf < 5; ++cf) {

@@ -770,6 +770,15 @@ inline bool TInterpreter::LeafInt(const TExpr& e, int64_t& value, bool& narrow) 
     case TExprKind::Local: v = &FSlots[e.Slot].V; break;
     case TExprKind::Global: v = &FGlobals[e.Slot]; break;
     case TExprKind::Binary: return FastInt(e, value, narrow);
+    case TExprKind::IntrinsicCall: {
+        // Length of a stored text, as EvalIntrinsic computes it; other values take the general way.
+        if (e.Intrinsic != TIntrinsic::Length || e.Args.size() != 1) return false;
+        const Variant* text = Stored(*e.Args[0]);
+        if (!text || !IsScriptText(text->VType())) return false;
+        value = static_cast<int32_t>(TextLength(VarTextBytes(*text)));
+        narrow = true;
+        return true;
+    }
     default:
         v = Stored(e);
         if (!v) return false;

@@ -137,7 +137,13 @@ private:
                op == TTok::GreaterEq;
     }
     static bool IsIntOperand(const TExpr& e) {
-        return IsPlainValue(e) || (e.Kind == TExprKind::Binary && e.PureInt && IsIntArithmetic(e.Op));
+        return IsPlainValue(e) || (e.Kind == TExprKind::Binary && e.PureInt && IsIntArithmetic(e.Op)) ||
+               IsLengthOfPlainValue(e);
+    }
+    // Length(s) of a variable or constant: the interpreter reads a text's length in line.
+    static bool IsLengthOfPlainValue(const TExpr& e) {
+        return e.Kind == TExprKind::IntrinsicCall && e.Intrinsic == TIntrinsic::Length && e.Args.size() == 1 &&
+               IsPlainValue(*e.Args[0]);
     }
 
     // Its type is an integer type when the script compiles (a Variant holding an integer is not).

@@ -62,6 +62,13 @@ TEST(LanguageReference, Strings) {
         {"index and length", "var s: string; i: Integer;",
          "s := 'hello'; Show(Length(s)); Show(s[1]); Show(s[5]); s[1] := 'J'; Show(s);\n"
          "for i := Length(s) downto 1 do Write(s[i]); WriteLn;"},
+        // Length of a variable or constant inside integer arithmetic and comparisons, of each kind of value.
+        {"length in integer expressions", "var s: string; v: Variant; a: array of Integer; i: Integer; j: Int64;",
+         "s := 'hello'; i := 10; Show(i + Length(s)); Show(Length(s) * 2 > i); i := i - Length(s); Show(i);\n"
+         "s := ''; Show(Length(s) - 1); Show(Length(s) = 0);\n"
+         "v := 'abc'; Show(Length(v) + i); Show(Length(v) mod 2); SetLength(a, 3); Show(Length(a) + i);\n"
+         "i := High(Integer); s := 'ab'; Show(i + Length(s)); j := High(Int64); Show(Length(s) + j);\n"
+         "for i := 1 to 3 do s := s + 'x'; if Length(s) = 5 then Show('five'); Show(Length('abc') - Length(s));"},
         {"set length", "var s: string;",
          "s := 'abcdef'; SetLength(s, 3); Show(s); Show(Length(s)); SetLength(s, 0); Show(s);"},
         {"appending", "var s, t: string; i: Integer;",

@@ -57,7 +57,7 @@ std::unique_ptr<TvxColor[]> ReadPixelBlock(TStream* stream, int64_t pixels) {
     if (size >= 0) {
         const int64_t left = std::max<int64_t>(0, size - stream->Position());
         if (uint64_t(left) < count) RaisePixelsMissing(left, count);
-        std::unique_ptr<TvxColor[]> block = vxNewPixelBlock(size_t(pixels));
+        std::unique_ptr<TvxColor[]> block = vxNewPixelBlockForOverwrite(size_t(pixels));
         const int64_t got = count > 0 ? stream->Read(block.get(), int64_t(count)) : 0;
         if (uint64_t(got) != count) RaisePixelsMissing(std::max<int64_t>(got, 0), count);
         return block;
@@ -71,7 +71,7 @@ std::unique_ptr<TvxColor[]> ReadPixelBlock(TStream* stream, int64_t pixels) {
         bytes.resize(at + size_t(std::max<int64_t>(got, 0)));
         if (got < want) RaisePixelsMissing(int64_t(bytes.size()), count);
     }
-    std::unique_ptr<TvxColor[]> block = vxNewPixelBlock(size_t(pixels));
+    std::unique_ptr<TvxColor[]> block = vxNewPixelBlockForOverwrite(size_t(pixels));
     if (count > 0) std::memcpy(block.get(), bytes.data(), size_t(count));
     return block;
 }

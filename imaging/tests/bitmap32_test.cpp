@@ -15,6 +15,7 @@
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/font.h"
 #include "vector/core/kit_start.h"
+#include "vector/core/pixel_block.h"
 
 namespace zf {
 namespace {
@@ -227,6 +228,39 @@ TEST(Bitmap32Files, FileAndBase64RoundTrips) {
     fromText->LoadFromBase64(text);
     EXPECT_EQ(fromText->Width(), 4);
     EXPECT_EQ(PixelsOf(fromText.get()), PixelsOf(bitmap.get()));
+}
+
+// A large picture read from a file goes into the kept block of the last large bitmap freed, unclean: every
+// pixel must come from the file, and a file cut short must leave nothing of it or of the old picture.
+TEST(Bitmap32Files, LargePicturesReadIntoAKeptBlockShowOnlyTheFilesPixels) {
+    testkit::TempDir dir;
+    const int w = 2048, h = 2048 + 16; // above the large-block size, within a quarter of it
+    auto stored = Bitmap32(w, h, 0x01000000);
+    stored->SavePixelsToFile(dir.File("large.cvapixels"));
+    const std::string bytes = testkit::ReadFileBytes(dir.File("large.cvapixels"));
+    testkit::WriteFileBytes(dir.File("cut.cvapixels"), bytes.substr(0, bytes.size() - 1));
+    const auto leaveMarkedBlock = [&] {
+        vxDropSparePixelBlock();
+        auto old = MakeOwned<TvxBitmap32>();
+        old->SetSize(w, h);
+        old->Clear(0xFFABCDEFu);
+    };
+    for (const bool fromStart : {true, false}) {
+        SCOPED_TRACE(fromStart ? "empty bitmap" : "bitmap of another size");
+        auto bitmap = fromStart ? MakeOwned<TvxBitmap32>() : Bitmap32(3, 2);
+        const std::vector<TvxColor> before = PixelsOf(bitmap.get());
+        leaveMarkedBlock();
+        ASSERT_GT(vxSparePixelBlockCapacity(), 0u);
+        EXPECT_THROW(bitmap->LoadPixelsFromFile(dir.File("cut.cvapixels")), EReadError);
+        EXPECT_EQ(PixelsOf(bitmap.get()), before);
+        leaveMarkedBlock();
+        bitmap->LoadPixelsFromFile(dir.File("large.cvapixels"));
+        EXPECT_EQ(vxSparePixelBlockCapacity(), 0u) << "the kept block was not used";
+        ASSERT_EQ(bitmap->Width(), w);
+        ASSERT_EQ(bitmap->Height(), h);
+        EXPECT_TRUE(PixelsOf(bitmap.get()) == PixelsOf(stored.get()));
+    }
+    vxDropSparePixelBlock();
 }
 
 TEST(Bitmap32Files, MissingFileRaisesAndLoadsNothing) {

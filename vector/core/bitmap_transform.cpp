@@ -131,7 +131,8 @@ void TvxBitmap::Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter) 
         resampler->Prepare(this, t.get());
         resampler->Execute(0, 0, AWidth, AHeight);
     }
-    Assign(t.get());
+    // The new pixels become this bitmap's: a copy would fill a second fresh block of the new size.
+    AssignTaking(t.get());
 }
 
 void TvxBitmap::LongestSideFit(int AWidth, int AHeight, int ASize, int& AFitWidth, int& AFitHeight) {

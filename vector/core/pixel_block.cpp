@@ -83,13 +83,15 @@ void vxFreePixelBlock(std::unique_ptr<TvxColor[]> Block, size_t Count) {
     FreeKept(older.first, older.second);
 }
 
-std::unique_ptr<TvxColor[]> vxNewPixelBlock(size_t Count) {
+namespace {
+
+std::unique_ptr<TvxColor[]> NewBlock(size_t Count, bool Clear) {
     if (Count == 0) return nullptr;
     if (Count >= LargePixelBlock) {
         const auto [kept, capacity] = TakeSpare();
         if (kept && SpareFits(capacity, Count)) {
             UnpoisonKept(kept, capacity);
-            std::memset(kept, 0, Count * sizeof(TvxColor));
+            if (Clear) std::memset(kept, 0, Count * sizeof(TvxColor));
             return std::unique_ptr<TvxColor[]>(kept);
         }
         // A block of another size is given back before the new one is made: two would be held at once.
@@ -97,6 +99,12 @@ std::unique_ptr<TvxColor[]> vxNewPixelBlock(size_t Count) {
     }
     return std::unique_ptr<TvxColor[]>(new TvxColor[Count]);
 }
+
+} // namespace
+
+std::unique_ptr<TvxColor[]> vxNewPixelBlock(size_t Count) { return NewBlock(Count, true); }
+
+std::unique_ptr<TvxColor[]> vxNewPixelBlockForOverwrite(size_t Count) { return NewBlock(Count, false); }
 
 void vxDropSparePixelBlock() {
     const auto [kept, capacity] = TakeSpare();

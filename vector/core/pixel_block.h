@@ -20,6 +20,9 @@ inline constexpr size_t LargestSparePixelBlock = size_t(64) << 20;
 // one is either fresh or the kept block cleared to transparent black, never another picture's pixels. Freed
 // by delete[] as any block, or by vxFreePixelBlock to be kept.
 std::unique_ptr<TvxColor[]> vxNewPixelBlock(size_t Count);
+// As vxNewPixelBlock, but the kept block is handed out as it is: only for a caller that overwrites every pixel
+// before anything reads them and frees the block unread when it cannot.
+std::unique_ptr<TvxColor[]> vxNewPixelBlockForOverwrite(size_t Count);
 // Frees a block of at least Count pixels; the last large one is kept for the next vxNewPixelBlock.
 void vxFreePixelBlock(std::unique_ptr<TvxColor[]> Block, size_t Count);
 // Frees the kept block (memory is short, or nothing large follows).

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zf {
@@ -171,6 +172,13 @@ int64_t THandleStream::Write(const void* buffer, int64_t count) {
 int64_t THandleStream::Seek(int64_t offset, TSeekOrigin origin) {
     int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
     return ::lseek(FHandle, offset, whence);
+}
+
+int64_t THandleStream::Size() {
+    // A plain file tells its size in one call, where seeking to its end and back takes three.
+    struct stat info;
+    if (::fstat(FHandle, &info) == 0 && S_ISREG(info.st_mode)) return static_cast<int64_t>(info.st_size);
+    return TStream::Size();
 }
 
 void THandleStream::SetSize(int64_t newSize) {

@@ -65,6 +65,7 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Size() override;
     // Truncates or extends the file and moves the position to newSize; raises EInOutError
     // ("Error setting stream size") when the file cannot be resized.
     void SetSize(int64_t newSize) override;

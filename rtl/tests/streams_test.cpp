@@ -726,6 +726,31 @@ TEST(FileStream, HandlesAreClosedOnExec) {
     }
 }
 
+// The size is the file's as it is now, whoever wrote it, and asking leaves the position; a handle that is
+// no plain file has no size to seek to.
+TEST(FileStream, SizeFollowsTheFileAndLeavesThePosition) {
+    testkit::TempDir dir;
+    TFileStream f(dir.File("grows"), fmCreate | fmShareDenyNone);
+    f.WriteBuffer("abcdef", 6);
+    f.SetPosition(2);
+    EXPECT_EQ(f.Size(), 6);
+    {
+        TFileStream other(dir.File("grows"), fmOpenWrite | fmShareDenyNone);
+        other.Seek(0, soEnd);
+        other.WriteBuffer("gh", 2);
+    }
+    EXPECT_EQ(f.Size(), 8);
+    EXPECT_EQ(f.Position(), 2);
+    EXPECT_EQ(f.ReadByte(), 'c');
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    THandleStream piped(ends[0]);
+    EXPECT_EQ(piped.Size(), -1);
+    close(ends[0]);
+    close(ends[1]);
+}
+
 TEST(FileStream, PositionsBeyondFourGigabytes) {
     testkit::TempDir dir;
     const int64_t far = (int64_t{5} << 30) + 7; // past 32-bit offsets; the file stays sparse

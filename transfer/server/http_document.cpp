@@ -31,7 +31,11 @@ std::string WithoutDots(std::string s) {
 bool ServableFile(const std::string& root, const std::string& file) {
     if (file.find('\0') != std::string::npos) return false;
     char realRoot[PATH_MAX], realFile[PATH_MAX];
-    if (!realpath(root.c_str(), realRoot) || !realpath(file.c_str(), realFile)) return false;
+    // Without its closing slash: given one, the resolving checks once more that the root is a folder,
+    // which a file below it shows anyway.
+    std::string folder = root;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!realpath(folder.c_str(), realRoot) || !realpath(file.c_str(), realFile)) return false;
     std::string prefix = realRoot;
     if (prefix.empty() || prefix.back() != '/') prefix += '/';
     std::error_code ec;

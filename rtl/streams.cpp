@@ -175,9 +175,11 @@ int64_t THandleStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 int64_t THandleStream::Size() {
-    // A plain file tells its size in one call, where seeking to its end and back takes three.
+    // A plain file tells its size in one call, where seeking to its end and back takes three. Files of
+    // the system's own folders (/proc) show no size but may still be sought: those are asked as before.
     struct stat info;
-    if (::fstat(FHandle, &info) == 0 && S_ISREG(info.st_mode)) return static_cast<int64_t>(info.st_size);
+    if (::fstat(FHandle, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        return static_cast<int64_t>(info.st_size);
     return TStream::Size();
 }
 

@@ -743,6 +743,12 @@ TEST(FileStream, SizeFollowsTheFileAndLeavesThePosition) {
     EXPECT_EQ(f.Position(), 2);
     EXPECT_EQ(f.ReadByte(), 'c');
 
+    // No size shown, as an empty file or a file of /proc: the end sought tells.
+    TFileStream empty(dir.File("empty"), fmCreate);
+    EXPECT_EQ(empty.Size(), 0);
+    TFileStream status("/proc/self/status", fmOpenRead | fmShareDenyNone);
+    EXPECT_EQ(status.Size(), lseek(status.Handle(), 0, SEEK_END));
+
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     THandleStream piped(ends[0]);

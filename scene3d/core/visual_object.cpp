@@ -84,7 +84,7 @@ TdxCanvas* TdxVisualObject::Canvas() const {
 void TdxVisualObject::Repaint() {
     if (!FVisible || !FScene) return;
     // The component state lies a cache line away from the fields above: asked last, where a request follows.
-    if ((FScene->IsDesigning() || !FScene->RealTime()) && !IsDestroying()) FScene->RequestRepaint();
+    if (FScene->RepaintsChanges() && !IsDestroying()) FScene->RequestRepaint();
 }
 
 // --- tree ---------------------------------------------------------------------------------------------

@@ -143,7 +143,7 @@ TEST(DxAbsoluteMatrix, EveryObjectMatchesItsChainAfterTheTreeChangesBetweenAMove
 
 TEST(DxAbsoluteMatrix, ARecomputeRequestsARepaintOnceWhereTheSceneWantsThem) {
     TTree tree;
-    tree.Scene.Designing = true;
+    tree.Scene.SetDesigning(true);
     tree.ReadAll();
     int before = tree.Scene.Repaints;
     tree.ReadAll();
@@ -161,8 +161,8 @@ TEST(DxAbsoluteMatrix, ARecomputeRequestsARepaintOnceWhereTheSceneWantsThem) {
     EXPECT_EQ(tree.Scene.Repaints, before + 4);
 
     // A real-time scene outside design repaints anyway: no requests.
-    tree.Scene.Designing = false;
-    tree.Scene.RealTimeMode = true;
+    tree.Scene.SetDesigning(false);
+    tree.Scene.SetRealTimeMode(true);
     tree.Root->Position()->SetX(2);
     before = tree.Scene.Repaints;
     tree.ReadAll();
@@ -173,7 +173,8 @@ TEST(DxAbsoluteMatrix, ARecomputeRequestsARepaintOnceWhereTheSceneWantsThem) {
 // changes hide another's.
 TEST(DxAbsoluteMatrix, TreesOnTwoThreadsStayRight) {
     TTree first, second;
-    first.Scene.RealTimeMode = second.Scene.RealTimeMode = true;
+    first.Scene.SetRealTimeMode(true);
+    second.Scene.SetRealTimeMode(true);
     std::vector<std::string> faults[2];
     const auto work = [](TTree* tree, std::vector<std::string>* fault) {
         for (int i = 0; i < 2000 && fault->empty(); ++i) {

@@ -42,6 +42,7 @@ public:
 // A scene without a window: the tree's host for picking.
 class TBenchScene : public TComponent, public IdxScene {
 public:
+    TBenchScene() { ModeChanged(); }
     TdxCanvas* CanvasObject = nullptr;
     void AddRoot(TdxObject* AObject) override { AObject->SetScene(this); }
     void RemoveRoot(TdxObject*) override {}

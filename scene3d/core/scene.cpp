@@ -43,6 +43,7 @@ TdxScene::TdxScene(TComponent* AOwner) : TCustomControl(AOwner) {
     SetShowHint(true);
     SetBounds(0, 0, 100, 100);
     FDesigning = ComponentState().Contains(csDesigning);
+    ModeChanged();
     // The design rig: the scene's own objects, locked, not stored, tagged so picking and cameras skip them.
     const auto rig = [](TdxVisualObject* o) {
         o->SetTag(dxDesignObjectTag);
@@ -71,6 +72,7 @@ TdxScene::~TdxScene() = default;
 void TdxScene::AfterConstruction() {
     TCustomControl::AfterConstruction();
     FDesigning = ComponentState().Contains(csDesigning);
+    ModeChanged();
     if (FDesignGrid) FDesignGrid->SetVisible(FDesigning);
 }
 
@@ -273,6 +275,7 @@ void TdxScene::SetQuality(TdxQuality Value) {
 void TdxScene::SetRealTime(bool Value) {
     if (FRealTime == Value) return;
     FRealTime = Value;
+    ModeChanged();
     if (FDesigning || !Application) return;
     // The idle loop keeps drawing while real time is on; off, the loop no longer refers to this scene.
     if (!FRealTime) {

@@ -3,6 +3,7 @@
 // tests host trees in scenes of their own). Roots of a tree belong to the scene; every other object has a
 // parent object.
 
+#include <cassert>
 #include <cstdint>
 
 #include "vector/core/types.h"
@@ -25,6 +26,12 @@ public:
 
     virtual bool IsDesigning() const = 0;
     virtual bool RealTime() const = 0;
+    // Whether an object that changes asks for a frame: in design mode, or outside real time. Every matrix made
+    // again asks it, so the scene keeps the answer (ModeChanged) instead of being asked twice through calls.
+    bool RepaintsChanges() const {
+        assert(FRepaintsChanges == (IsDesigning() || !RealTime()));
+        return FRepaintsChanges;
+    }
     virtual bool InvisibleAtRuntime() const = 0;
     // A frame is wanted (a repaint of the whole view).
     virtual void RequestRepaint() = 0;
@@ -63,6 +70,12 @@ public:
 
 protected:
     ~IdxScene() = default;
+    // Called by the scene whenever what IsDesigning or RealTime answer changes.
+    void ModeChanged() { FRepaintsChanges = IsDesigning() || !RealTime(); }
+
+private:
+    // Neither designing nor in real time until the scene says otherwise.
+    bool FRepaintsChanges = true;
 };
 
 } // namespace zf

@@ -82,8 +82,9 @@ TdxCanvas* TdxVisualObject::Canvas() const {
 }
 
 void TdxVisualObject::Repaint() {
-    if (!FVisible || !FScene || IsDestroying()) return;
-    if (FScene->IsDesigning() || !FScene->RealTime()) FScene->RequestRepaint();
+    if (!FVisible || !FScene) return;
+    // The component state lies a cache line away from the fields above: asked last, where a request follows.
+    if (FScene->RepaintsChanges() && !IsDestroying()) FScene->RequestRepaint();
 }
 
 // --- tree ---------------------------------------------------------------------------------------------

@@ -28,6 +28,8 @@ TdxMatrix Inverted(TdxMatrix M) {
 // visual child under the second root.
 struct TTree {
     TdxTestScene Scene;
+    // A second scene that subtrees move to and come from.
+    TdxTestScene Second;
     TdxVisualObject *Root, *Other, *Group, *Left, *Right, *Leaf, *BelowPlain;
     TdxObject* Plain;
     // Objects taken out of the tree to stand alone: the test frees them.
@@ -61,6 +63,7 @@ struct TTree {
     std::vector<TdxVisualObject*> Visuals() {
         std::vector<TdxObject*> all;
         for (TdxObject* root : Scene.Roots) root->AddObjectsToList(all);
+        for (TdxObject* root : Second.Roots) root->AddObjectsToList(all);
         for (TdxObject* o : Loose) o->AddObjectsToList(all);
         std::vector<TdxVisualObject*> visuals;
         for (TdxObject* o : all)
@@ -122,6 +125,32 @@ TEST(DxAbsoluteMatrix, EveryObjectMatchesItsChainAfterTheTreeChangesBetweenAMove
              t.Root->Scale()->SetX(0.25f);
          }},
         {"a whole tree is put under another", [](TTree& t) { t.Other->SetParent(t.Leaf); }},
+        {"a subtree becomes a root of another scene",
+         [](TTree& t) {
+             t.Root->Position()->SetX(5);
+             t.Left->SetParent(nullptr);
+             t.Second.AddRoot(t.Left);
+             t.Group->RotateAngle()->SetZ(60);
+         }},
+        {"a subtree of another scene comes under a moved object",
+         [](TTree& t) {
+             TdxVisualObject* top = t.Make(nullptr, {3, 3, 3}, 35);
+             t.Scene.RemoveRoot(top);
+             t.Second.AddRoot(top);
+             t.Make(top, {0, 1, 0}, 15);
+             t.ReadAll();
+             t.Leaf->Position()->SetY(4);
+             top->SetParent(t.Leaf);
+         }},
+        {"an object mid-tree is freed with its subtree and new ones take its place",
+         [](TTree& t) {
+             t.ReadAll();
+             t.Left->Free();
+             t.Left = t.Leaf = nullptr;
+             TdxVisualObject* fresh = t.Make(t.Group, {4, 0, 0}, 20);
+             t.Make(fresh, {0, 0, 2}, 5);
+             t.Root->Position()->SetZ(1);
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -143,7 +172,7 @@ TEST(DxAbsoluteMatrix, EveryObjectMatchesItsChainAfterTheTreeChangesBetweenAMove
 
 TEST(DxAbsoluteMatrix, ARecomputeRequestsARepaintOnceWhereTheSceneWantsThem) {
     TTree tree;
-    tree.Scene.Designing = true;
+    tree.Scene.SetDesigning(true);
     tree.ReadAll();
     int before = tree.Scene.Repaints;
     tree.ReadAll();
@@ -161,8 +190,8 @@ TEST(DxAbsoluteMatrix, ARecomputeRequestsARepaintOnceWhereTheSceneWantsThem) {
     EXPECT_EQ(tree.Scene.Repaints, before + 4);
 
     // A real-time scene outside design repaints anyway: no requests.
-    tree.Scene.Designing = false;
-    tree.Scene.RealTimeMode = true;
+    tree.Scene.SetDesigning(false);
+    tree.Scene.SetRealTimeMode(true);
     tree.Root->Position()->SetX(2);
     before = tree.Scene.Repaints;
     tree.ReadAll();
@@ -173,7 +202,8 @@ TEST(DxAbsoluteMatrix, ARecomputeRequestsARepaintOnceWhereTheSceneWantsThem) {
 // changes hide another's.
 TEST(DxAbsoluteMatrix, TreesOnTwoThreadsStayRight) {
     TTree first, second;
-    first.Scene.RealTimeMode = second.Scene.RealTimeMode = true;
+    first.Scene.SetRealTimeMode(true);
+    second.Scene.SetRealTimeMode(true);
     std::vector<std::string> faults[2];
     const auto work = [](TTree* tree, std::vector<std::string>* fault) {
         for (int i = 0; i < 2000 && fault->empty(); ++i) {

@@ -177,7 +177,7 @@ TEST_F(DxAnimation, TriggersNamesAndColours) {
 
 TEST_F(DxAnimation, RealTimeScenesDriveTheirOwn) {
     TdxTestScene scene;
-    scene.RealTimeMode = true;
+    scene.SetRealTimeMode(true);
     auto* root = Create<TdxVisualObject>();
     scene.AddRoot(root);
     auto* a = Create<TdxFloatAnimation>();

@@ -74,7 +74,7 @@ TEST_F(DxPicking, TheNearerOfTwoOverlappingCubesWhateverTheOrder) {
     nearCube->SetHitTest(false);
     EXPECT_EQ(PickCentre(), nullptr);
     // In design mode objects without hit testing are found unless locked.
-    Scene.Designing = true;
+    Scene.SetDesigning(true);
     EXPECT_EQ(PickCentre(), nearCube);
     nearCube->SetLocked(true);
     EXPECT_NE(PickCentre(), nearCube);
@@ -98,7 +98,7 @@ TEST_F(DxPicking, AChildBeatsItsParentAndProjectionsStaySeparate) {
     other->Position()->SetPoint({0.5f, 5, 0});
     other->SetParent(Root);
     EXPECT_EQ(PickCentre(), nullptr);
-    Scene.Designing = true;
+    Scene.SetDesigning(true);
     parent->SetLocked(true);
     EXPECT_EQ(PickCentre(), other);
 }
@@ -108,7 +108,7 @@ TEST_F(DxPicking, DummiesTakeHitsAHairOutsideTheirBoxInDesign) {
     dummy->SetParent(Root);
     dummy->Position()->SetX(0.5f + 0.0004f * 1); // the ray passes 0.04 % outside the face
     EXPECT_EQ(PickCentre(), nullptr);
-    Scene.Designing = true;
+    Scene.SetDesigning(true);
     EXPECT_EQ(PickCentre(), dummy);
     dummy->Position()->SetX(0.51f);
     EXPECT_EQ(PickCentre(), nullptr);
@@ -232,7 +232,7 @@ TEST(DxCamera, LightsAndDesignFigures) {
 
     root->RenderChildren();
     EXPECT_TRUE(canvas->Calls.empty()); // nothing at run time
-    scene.Designing = true;
+    scene.SetDesigning(true);
     on->SetLightType(dxLightPoint);
     off->SetLightType(dxLightSpot);
     auto* camera = Create<TdxCamera>();

@@ -14,7 +14,7 @@ namespace zf {
 class TdxTestScene : public TComponent, public IdxScene {
     ZF_CLASS(TdxTestScene, TComponent)
 public:
-    explicit TdxTestScene(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    explicit TdxTestScene(TComponent* AOwner = nullptr) : TComponent(AOwner) { ModeChanged(); }
     ~TdxTestScene() override {
         while (!Roots.empty()) Roots.back()->Free();
     }
@@ -29,6 +29,14 @@ public:
     }
     bool IsDesigning() const override { return Designing; }
     bool RealTime() const override { return RealTimeMode; }
+    void SetDesigning(bool Value) {
+        Designing = Value;
+        ModeChanged();
+    }
+    void SetRealTimeMode(bool Value) {
+        RealTimeMode = Value;
+        ModeChanged();
+    }
     bool InvisibleAtRuntime() const override { return false; }
     void RequestRepaint() override { ++Repaints; }
     TdxCanvas* Canvas() const override { return CanvasObject; }
@@ -61,8 +69,6 @@ public:
     }
 
     std::vector<TdxObject*> Roots;
-    bool Designing = false;
-    bool RealTimeMode = false;
     int Repaints = 0;
     TdxCanvas* CanvasObject = nullptr;
     int PhysicsRequests = 0;
@@ -75,6 +81,11 @@ public:
     TvxPoint View{320, 240};
     bool AllowDrag = false;
     int WindowDrags = 0, WindowResizes = 0;
+
+private:
+    // Set through the setters: the scene keeps what they answer for objects that change.
+    bool Designing = false;
+    bool RealTimeMode = false;
 };
 
 } // namespace zf

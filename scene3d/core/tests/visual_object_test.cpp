@@ -153,13 +153,13 @@ TEST(DxVisualObject, PaintingWalksTheTreeInListOrder) {
 
     // In design mode a hidden, unlocked object is painted; a design-hidden one is not.
     painted.clear();
-    scene.Designing = true;
+    scene.SetDesigning(true);
     a->SetDesignHide(true);
     root->RenderChildren();
     EXPECT_EQ(painted, (std::vector<std::string>{"flat", "hidden", "screen"}));
 
     // An object a drag is over shows its highlight box.
-    scene.Designing = false;
+    scene.SetDesigning(false);
     canvas->Calls.clear();
     TdxDragObject data;
     flat->DragEnter(data, {});
@@ -172,11 +172,11 @@ TEST(DxVisualObject, SizesInDesignModeMirror) {
     TdxTestScene scene;
     auto* o = Create<TdxVisualObject>();
     scene.AddRoot(o);
-    scene.Designing = true;
+    scene.SetDesigning(true);
     o->SetWidth(-2);
     EXPECT_EQ(o->Width(), 2);
     EXPECT_EQ(o->Scale()->X(), -1);
-    scene.Designing = false;
+    scene.SetDesigning(false);
     o->SetHeight(-3);
     EXPECT_EQ(o->Height(), -3);
 }

@@ -272,14 +272,18 @@ TEST_F(DxSceneWindow, RealTimeStepsTickPhysicsAndDraw) {
     SetTimerClock(nullptr);
 }
 
-// A scene that counts the paints reaching its window.
+// A scene that counts the paints reaching its window and the frames its objects ask for.
 class TPaintCountingScene : public TdxScene {
 public:
     using TdxScene::TdxScene;
-    int Paints = 0;
+    int Paints = 0, Requests = 0;
     void Paint(cairo_t* cr, const lcl::TRect& Rect) override {
         ++Paints;
         TdxScene::Paint(cr, Rect);
+    }
+    void RequestRepaint() override {
+        ++Requests;
+        TdxScene::RequestRepaint();
     }
 };
 
@@ -307,6 +311,19 @@ TEST_F(DxSceneRealTime, TheLoopDrawsFramesWithoutInput) {
     EXPECT_GE(counting->Paints - paints, 5) << "paints that showed them";
     ASSERT_FALSE(deltas.empty());
     EXPECT_LT(*std::max_element(deltas.begin(), deltas.end()), 0.15f);
+}
+
+// Real time draws frames anyway: a moved object asks for one only while it is off, however often it switches.
+TEST_F(DxSceneRealTime, AMovedObjectAsksForAFrameOnlyOutsideRealTime) {
+    auto* counting = static_cast<TPaintCountingScene*>(scene);
+    for (bool realTime : {true, false, true, false}) {
+        SCOPED_TRACE(realTime ? "real time" : "not real time");
+        scene->SetRealTime(realTime);
+        const int before = counting->Requests;
+        a->Position()->SetX(a->Position()->X() + 1);
+        (void)a->GetAbsoluteMatrix();
+        EXPECT_EQ(counting->Requests - before, realTime ? 0 : 2) << "the move and the matrix made again";
+    }
 }
 
 TEST_F(DxSceneWindow, APressOnEmptySpaceMovesTheFormWhenAllowed) {

@@ -89,7 +89,7 @@ TEST(DxProxy, PicksAsItsBoxOutsideDesign) {
     // The face plane met 0.0005 x Width beyond the edge still hits; 0.005 x Width misses.
     EXPECT_TRUE(proxy->RayCastIntersect({0.5005f, 0, -5, 1}, {0, 0, 1, 0}, hit));
     EXPECT_FALSE(proxy->RayCastIntersect({0.505f, 0, -5, 1}, {0, 0, 1, 0}, hit));
-    scene.Designing = true;
+    scene.SetDesigning(true);
     EXPECT_FALSE(proxy->RayCastIntersect({0, 0, -5, 1}, {0, 0, 1, 0}, hit));
 }
 

@@ -205,7 +205,7 @@ TEST(DxExtruded, PathTilesAndDesignFrame) {
     // Design mode draws the box, also without a path; a locked object does not.
     canvas->Calls.clear();
     path->Path()->Clear();
-    scene.Designing = true;
+    scene.SetDesigning(true);
     path->Render();
     ASSERT_EQ(canvas->Names(), std::vector<std::string>{"DrawCube"});
     path->SetLocked(true);

@@ -135,9 +135,9 @@ TEST(DxShapes, BoxTriangleSphereAndPlaneHits) {
 
     auto* mesh = Add<TdxMesh>(scene);
     EXPECT_FALSE(mesh->RayCastIntersect({0, 0, -5, 1}, {0, 0, 1, 0}, hit));
-    scene.Designing = true;
+    scene.SetDesigning(true);
     EXPECT_TRUE(mesh->RayCastIntersect({0, 0, -5, 1}, {0, 0, 1, 0}, hit));
-    scene.Designing = false;
+    scene.SetDesigning(false);
 
     auto* plane = Add<TdxPlane>(scene);
     const TdxVector far{4, 4, -5, 1};

@@ -158,6 +158,11 @@ public:
     int ReadBinaryData(const std::string& name, void* buffer, int bufSize);
     // The whole binary (or any) data of a value.
     std::string ReadBinaryBytes(const std::string& name);
+    // A value's type and bytes in one look-up; false (rdUnknown, no bytes) for a missing value.
+    bool ReadData(const std::string& name, TRegDataType& type, std::string& data);
+    // ReadInteger and ReadFloat of a value's type and bytes as ReadData gave them, raising as those do.
+    static int32_t IntegerOf(const std::string& name, TRegDataType type, const std::string& data);
+    static double FloatOf(const std::string& name, const std::string& data);
 
     void WriteInteger(const std::string& name, int32_t value);
     void WriteInt64(const std::string& name, int64_t value);
@@ -194,7 +199,6 @@ private:
     int64_t ValueKey() const {
         return FCurrentKey ? static_cast<int64_t>(FCurrentKey) : static_cast<int64_t>(FRootKey);
     }
-    bool ReadData(const std::string& name, TRegDataType& type, std::string& data);
     void PutData(const std::string& name, TRegDataType type, const void* data, int size);
     void CheckWrite(uint32_t right, const std::string& name, const char* message) const;
 

@@ -464,7 +464,7 @@ int64_t TRegistry::BaseKey(const std::string& key) const {
 
 int64_t TRegistry::FindKey(int64_t base, const std::string& key, bool create) {
     const std::vector<std::string> levels = SplitKey(key);
-    if (!create && levels.size() <= kJoinedLevels) return PathKey(FDb, base, levels);
+    if (!create && levels.size() <= kJoinedLevels) return KnownKey(base, levels);
     if (!KeyRowExists(FDb, base)) return 0;
     int64_t id = base;
     for (const std::string& level : levels) {
@@ -475,6 +475,26 @@ int64_t TRegistry::FindKey(int64_t base, const std::string& key, bool create) {
         }
         id = child;
     }
+    return id;
+}
+
+int64_t TRegistry::KnownKey(int64_t base, const std::vector<std::string>& levels) {
+    // Only a read transaction's snapshot is sure to stay as the data version says; the version changes
+    // with every commit to the file, this connection's own among them.
+    if (sqlite3_txn_state(FDb, "main") != SQLITE_TXN_READ) return PathKey(FDb, base, levels);
+    unsigned version = 0;
+    if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return PathKey(FDb, base, levels);
+    if (version != FKnownVersion || FKnownKeys.size() >= kKnownKeysKept) {
+        FKnownKeys.clear();
+        FKnownVersion = version;
+    }
+    std::string path = std::to_string(base);
+    for (const std::string& level : levels)
+        path.append("\\").append(Fold(level));
+    if (auto it = FKnownKeys.find(path); it != FKnownKeys.end()) return it->second;
+    const int64_t id = PathKey(FDb, base, levels);
+    if (id) FKnownKeys.emplace(std::move(path), id);
     return id;
 }
 
@@ -507,7 +527,15 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 }
 
 TRegistry::TReading::TReading(TRegistry* reg) : FReg(reg), FBegun(sqlite3_get_autocommit(reg->FDb) != 0) {
-    if (FBegun) Statement(FReg->FDb, "begin").Run();
+    if (!FBegun) return;
+    Statement(FReg->FDb, "begin").Run();
+    // The snapshot is taken now, not at the first read, so the reads inside may rely on its data version.
+    try {
+        Statement(FReg->FDb, "pragma schema_version").Run();
+    } catch (const ERegistryException&) {
+        sqlite3_exec(FReg->FDb, "rollback", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 TRegistry::TReading::~TReading() {

@@ -12,6 +12,7 @@
 // nothing. One TRegistry object is used by one thread at a time (the settings service serialises it).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,9 @@ private:
     int64_t BaseKey(const std::string& key) const;
     // The key's row id below base, or 0; with create the missing levels are made.
     int64_t FindKey(int64_t base, const std::string& key, bool create);
+    // FindKey without creation; inside a read transaction a path found before is taken from FKnownKeys
+    // while the file's data version stays the same.
+    int64_t KnownKey(int64_t base, const std::vector<std::string>& levels);
     int64_t ValueKey() const {
         return FCurrentKey ? static_cast<int64_t>(FCurrentKey) : static_cast<int64_t>(FRootKey);
     }
@@ -210,6 +214,10 @@ private:
     uint32_t FAccess;
     uint32_t FKeyAccess = 0; // the access the current key was opened with
     bool FLazyWrite = true;
+    // Key ids by base and folded path, found at data version FKnownVersion.
+    std::map<std::string, int64_t> FKnownKeys;
+    unsigned FKnownVersion = 0;
+    static constexpr size_t kKnownKeysKept = 256;
 };
 
 } // namespace zf

@@ -211,6 +211,50 @@ TEST_F(RegistryStore, PathsOfAnyDepthAreFoundLevelByLevel) {
     EXPECT_EQ(reg.ReadInteger("v"), 2);
 }
 
+// Readings may find a path again from memory, but only while the file is as it was: a key that another
+// connection deletes and makes again (its ids then taken by other keys), or that this registry deletes or
+// moves, is found where it is now.
+TEST_F(RegistryStore, ReadingsFindKeysWhereTheyAreNow) {
+    TRegistry reader(KEY_ALL_ACCESS, FFile);
+    TRegistry writer(KEY_ALL_ACCESS, FFile);
+    auto put = [](TRegistry& reg, const std::string& key, int value) {
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteInteger("v", value);
+        reg.CloseKey();
+    };
+    auto read = [](TRegistry& reg, const std::string& key) {
+        TRegistry::TReading reading(&reg);
+        if (!reg.OpenKey(key, false)) return -1;
+        const int value = reg.ValueExists("v") ? reg.ReadInteger("v") : -2;
+        reg.CloseKey();
+        return value;
+    };
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        put(writer, kBranch, round);
+        EXPECT_EQ(read(reader, kBranch), round);
+        EXPECT_EQ(read(reader, kBranch), round);
+        ASSERT_TRUE(writer.DeleteKey("\\Software\\Corvanta"));
+        EXPECT_EQ(read(reader, kBranch), -1);
+        // The freed ids go to other keys first, holding other values.
+        put(writer, "\\Software\\Filler" + std::to_string(round) + "\\A\\B", 100 + round);
+    }
+    put(writer, kBranch, 7);
+    EXPECT_EQ(read(reader, kBranch), 7);
+    ASSERT_TRUE(reader.DeleteKey(kBranch));
+    EXPECT_EQ(read(reader, kBranch), -1);
+    put(reader, "\\Software\\From\\Sub", 8);
+    EXPECT_EQ(read(reader, "\\Software\\From\\Sub"), 8);
+    ASSERT_TRUE(reader.OpenKey("\\Software", false));
+    reader.MoveKey("From", "To", true);
+    reader.CloseKey();
+    EXPECT_EQ(read(reader, "\\Software\\From\\Sub"), -1);
+    EXPECT_EQ(read(reader, "\\Software\\To\\Sub"), 8);
+    put(reader, "\\Software\\From\\Sub", 9);
+    EXPECT_EQ(read(reader, "\\Software\\From\\Sub"), 9);
+    EXPECT_EQ(read(writer, "\\Software\\To\\Sub"), 8);
+}
+
 TEST_F(RegistryStore, NamesWithQuotesAndSqlAreStoredLiterally) {
     const std::vector<std::string> names = {
         "Robert'); drop table regKey;--", "a\"b'c", "100%", "_", "x' or '1'='1", "semi;colon", "",

@@ -81,19 +81,23 @@ void WriteVariant(TRegistry* reg, const std::string& name, const Variant& value)
     }
 }
 
+// Null for a missing value. The value is looked up once and read by its type.
 Variant ReadVariant(TRegistry* reg, const std::string& name) {
-    switch (reg->GetDataType(name)) {
+    TRegDataType type;
+    std::string data;
+    if (!reg->ReadData(name, type, data)) return Null();
+    switch (type) {
     case rdString:
     case rdExpandString:
-        return DecodeString(reg->ReadString(name));
+        return DecodeString(data);
     case rdBinary:
         try {
-            return VarFromDateTime(reg->ReadDateTime(name));
+            return VarFromDateTime(TRegistry::FloatOf(name, data));
         } catch (const ERegistryException&) {
             return Variant(cBinaryID); // more than the 8 bytes of a date
         }
     case rdInteger:
-        return Variant(reg->ReadInteger(name));
+        return Variant(TRegistry::IntegerOf(name, type, data));
     default:
         return Null();
     }
@@ -186,11 +190,8 @@ Variant TxomRegistry::Read(const std::string& key, const std::string& name, cons
     case xrtOperatingSystem: {
         TRegistry* reg = Accessor(KEY_READ);
         TRegistry::TReading reading(reg);
-        std::string path = RegistryKey(key, "");
-        if (reg->KeyExists(path)) {
-            OpenedKey opened(reg, path, false);
-            if (opened && reg->ValueExists(name)) result = ReadVariant(reg, name);
-        }
+        OpenedKey opened(reg, RegistryKey(key, ""), false);
+        if (opened) result = ReadVariant(reg, name);
         break;
     }
     case xrtElement:
@@ -262,10 +263,9 @@ bool TxomRegistry::ReadStream(const std::string& key, const std::string& name, T
         TRegistry* reg = Accessor(KEY_READ);
         TRegistry::TReading reading(reg);
         OpenedKey opened(reg, RegistryKey(key, ""), false);
-        if (!opened || !reg->ValueExists(name) || reg->GetDataType(name) != rdBinary ||
-            reg->GetDataSize(name) <= 0)
-            return false;
-        std::string bytes = reg->ReadBinaryBytes(name);
+        TRegDataType type;
+        std::string bytes;
+        if (!opened || !reg->ReadData(name, type, bytes) || type != rdBinary || bytes.empty()) return false;
         stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         return true;
     }

@@ -104,26 +104,32 @@ bool Unhex(const std::string& hex, std::string& bytes) {
 // Prepared statements kept per connection for their next use: a settings read runs the same few
 // statements again and again, and preparing one cost more than running it. A statement in use is out of
 // the cache, so two threads on one connection never share one; a connection's statements are finalized
-// before it closes.
+// before it closes. Each text's idle list stays where it is until then, so a statement in use goes back to
+// it without a second look-up.
 class StatementCache {
 public:
-    sqlite3_stmt* Take(sqlite3* db, const std::string& sql) {
+    using TIdle = std::vector<sqlite3_stmt*>;
+
+    // One idle statement of the text on the connection, or none; idle is the text's list either way.
+    sqlite3_stmt* Take(sqlite3* db, std::string_view sql, TIdle*& idle) {
         std::lock_guard guard(FLock);
-        auto it = FIdle.find({db, sql});
-        if (it == FIdle.end() || it->second.empty()) return nullptr;
-        sqlite3_stmt* stmt = it->second.back();
-        it->second.pop_back();
+        std::map<std::string, TIdle, std::less<>>& texts = FIdle[db];
+        auto it = texts.find(sql);
+        if (it == texts.end()) it = texts.emplace(std::string(sql), TIdle()).first;
+        idle = &it->second;
+        if (idle->empty()) return nullptr;
+        sqlite3_stmt* stmt = idle->back();
+        idle->pop_back();
         return stmt;
     }
     // Reset, its parameters cleared, and kept; finalized when enough like it are idle already.
-    void Give(sqlite3* db, const std::string& sql, sqlite3_stmt* stmt) {
+    void Give(TIdle* idle, sqlite3_stmt* stmt) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         {
             std::lock_guard guard(FLock);
-            std::vector<sqlite3_stmt*>& idle = FIdle[{db, sql}];
-            if (idle.size() < kMaxIdle) {
-                idle.push_back(stmt);
+            if (idle->size() < kMaxIdle) {
+                idle->push_back(stmt);
                 return;
             }
         }
@@ -131,16 +137,17 @@ public:
     }
     void Drop(sqlite3* db) {
         std::lock_guard guard(FLock);
-        for (auto it = FIdle.lower_bound({db, std::string()}); it != FIdle.end() && it->first.first == db;) {
-            for (sqlite3_stmt* stmt : it->second) sqlite3_finalize(stmt);
-            it = FIdle.erase(it);
-        }
+        auto it = FIdle.find(db);
+        if (it == FIdle.end()) return;
+        for (auto& [sql, idle] : it->second)
+            for (sqlite3_stmt* stmt : idle) sqlite3_finalize(stmt);
+        FIdle.erase(it);
     }
 
 private:
     static constexpr size_t kMaxIdle = 4;
     std::mutex FLock;
-    std::map<std::pair<sqlite3*, std::string>, std::vector<sqlite3_stmt*>> FIdle;
+    std::map<sqlite3*, std::map<std::string, TIdle, std::less<>>> FIdle;
 };
 
 StatementCache& Statements() {
@@ -156,13 +163,14 @@ void CloseStore(sqlite3* db) {
 // One prepared statement; every key and value name reaches SQLite as a bound parameter.
 class Statement {
 public:
-    Statement(sqlite3* db, const std::string& sql) : FDb(db), FSql(sql), FStmt(Statements().Take(db, sql)) {
-        if (!FStmt && sqlite3_prepare_v2(db, sql.c_str(), -1, &FStmt, nullptr) != SQLITE_OK) {
+    Statement(sqlite3* db, std::string_view sql) : FDb(db), FStmt(Statements().Take(db, sql, FIdle)) {
+        if (!FStmt &&
+            sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &FStmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(FStmt);
             DbError(db);
         }
     }
-    ~Statement() { Statements().Give(FDb, FSql, FStmt); }
+    ~Statement() { Statements().Give(FIdle, FStmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -204,7 +212,7 @@ private:
         if (rc != SQLITE_OK) DbError(FDb);
     }
     sqlite3* FDb;
-    std::string FSql;
+    StatementCache::TIdle* FIdle = nullptr;
     sqlite3_stmt* FStmt = nullptr;
 };
 
@@ -265,6 +273,39 @@ bool KeyRowExists(sqlite3* db, int64_t id) {
 int64_t ChildKey(sqlite3* db, int64_t parent, const std::string& name) {
     Statement s(db, "select id from regKey where parent = ?1 and fold = ?2");
     s.Bind(1, parent).Bind(2, Fold(name));
+    return s.Step() ? s.Int(0) : 0;
+}
+
+// Paths up to this many levels are looked up in one statement; SQLite joins at most 64 tables.
+constexpr size_t kJoinedLevels = 32;
+
+// "select kN.id from regKey k0 join regKey k1 on k1.parent = k0.id and k1.fold = ?2 ... where k0.id = ?1":
+// the base row, then each level below the one before, as ChildKey finds one level.
+const std::string& PathQuery(size_t levels) {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> made;
+        for (size_t n = 0; n <= kJoinedLevels; ++n) {
+            std::string sql = "select k";
+            sql.append(std::to_string(n)).append(".id from regKey k0");
+            for (size_t i = 1; i <= n; ++i) {
+                const std::string k = std::to_string(i);
+                sql.append(" join regKey k").append(k).append(" on k").append(k).append(".parent = k");
+                sql.append(std::to_string(i - 1)).append(".id and k").append(k).append(".fold = ?");
+                sql.append(std::to_string(i + 1));
+            }
+            made.push_back(sql.append(" where k0.id = ?1"));
+        }
+        return made;
+    }();
+    return texts[levels];
+}
+
+// The id of the last of the levels below base, or 0 when base or a level is missing.
+int64_t PathKey(sqlite3* db, int64_t base, const std::vector<std::string>& levels) {
+    Statement s(db, PathQuery(levels.size()));
+    s.Bind(1, base);
+    for (size_t i = 0; i < levels.size(); ++i)
+        s.Bind(static_cast<int>(i + 2), Fold(levels[i]));
     return s.Step() ? s.Int(0) : 0;
 }
 
@@ -422,9 +463,11 @@ int64_t TRegistry::BaseKey(const std::string& key) const {
 }
 
 int64_t TRegistry::FindKey(int64_t base, const std::string& key, bool create) {
+    const std::vector<std::string> levels = SplitKey(key);
+    if (!create && levels.size() <= kJoinedLevels) return KnownKey(base, levels);
     if (!KeyRowExists(FDb, base)) return 0;
     int64_t id = base;
-    for (const std::string& level : SplitKey(key)) {
+    for (const std::string& level : levels) {
         int64_t child = ChildKey(FDb, id, level);
         if (!child) {
             if (!create) return 0;
@@ -432,6 +475,26 @@ int64_t TRegistry::FindKey(int64_t base, const std::string& key, bool create) {
         }
         id = child;
     }
+    return id;
+}
+
+int64_t TRegistry::KnownKey(int64_t base, const std::vector<std::string>& levels) {
+    // Only a read transaction's snapshot is sure to stay as the data version says; the version changes
+    // with every commit to the file, this connection's own among them.
+    if (sqlite3_txn_state(FDb, "main") != SQLITE_TXN_READ) return PathKey(FDb, base, levels);
+    unsigned version = 0;
+    if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return PathKey(FDb, base, levels);
+    if (version != FKnownVersion || FKnownKeys.size() >= kKnownKeysKept) {
+        FKnownKeys.clear();
+        FKnownVersion = version;
+    }
+    std::string path = std::to_string(base);
+    for (const std::string& level : levels)
+        path.append("\\").append(Fold(level));
+    if (auto it = FKnownKeys.find(path); it != FKnownKeys.end()) return it->second;
+    const int64_t id = PathKey(FDb, base, levels);
+    if (id) FKnownKeys.emplace(std::move(path), id);
     return id;
 }
 
@@ -464,7 +527,15 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 }
 
 TRegistry::TReading::TReading(TRegistry* reg) : FReg(reg), FBegun(sqlite3_get_autocommit(reg->FDb) != 0) {
-    if (FBegun) Statement(FReg->FDb, "begin").Run();
+    if (!FBegun) return;
+    Statement(FReg->FDb, "begin").Run();
+    // The snapshot is taken now, not at the first read, so the reads inside may rely on its data version.
+    try {
+        Statement(FReg->FDb, "pragma schema_version").Run();
+    } catch (const ERegistryException&) {
+        sqlite3_exec(FReg->FDb, "rollback", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 TRegistry::TReading::~TReading() {
@@ -726,36 +797,64 @@ void TRegistry::RenameValue(const std::string& oldName, const std::string& newNa
     t.Commit();
 }
 
-int TRegistry::ReadBinaryData(const std::string& name, void* buffer, int bufSize) {
-    TRegDataType type;
-    std::string data;
-    if (!ReadData(name, type, data) || static_cast<int>(data.size()) > bufSize)
+namespace {
+
+// At most bufSize bytes of a value into buffer; a longer value raises.
+int CopyData(const std::string& name, const std::string& data, void* buffer, int bufSize) {
+    if (static_cast<int>(data.size()) > bufSize)
         throw ERegistryException("Failed to get data for value \"" + name + "\"");
     if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
     return static_cast<int>(data.size());
 }
 
-std::string TRegistry::ReadBinaryBytes(const std::string& name) {
-    TRegDataType type;
+// The bytes of a value that must be there.
+std::string DataOf(TRegistry& reg, const std::string& name, TRegDataType& type) {
     std::string data;
-    if (!ReadData(name, type, data))
-        throw ERegistryException("Failed to get data for value \"" + name + "\"");
+    if (!reg.ReadData(name, type, data)) throw ERegistryException("Failed to get data for value \"" + name + "\"");
     return data;
 }
 
-int32_t TRegistry::ReadInteger(const std::string& name) {
-    std::string data = ReadBinaryBytes(name);
-    if (GetDataType(name) != rdInteger || data.size() != 4)
+void CheckTyped(const std::string& name, TRegDataType type, const std::string& data, TRegDataType wanted,
+                size_t size) {
+    if (type != wanted || data.size() != size)
         throw ERegistryException("Invalid registry data type: \"" + name + "\"");
+}
+
+} // namespace
+
+int TRegistry::ReadBinaryData(const std::string& name, void* buffer, int bufSize) {
+    TRegDataType type;
+    return CopyData(name, DataOf(*this, name, type), buffer, bufSize);
+}
+
+std::string TRegistry::ReadBinaryBytes(const std::string& name) {
+    TRegDataType type;
+    return DataOf(*this, name, type);
+}
+
+int32_t TRegistry::IntegerOf(const std::string& name, TRegDataType type, const std::string& data) {
+    CheckTyped(name, type, data, rdInteger, 4);
     int32_t value;
     std::memcpy(&value, data.data(), 4);
     return value;
 }
 
+double TRegistry::FloatOf(const std::string& name, const std::string& data) {
+    double value = 0;
+    CopyData(name, data, &value, sizeof value);
+    return value;
+}
+
+int32_t TRegistry::ReadInteger(const std::string& name) {
+    TRegDataType type;
+    const std::string data = DataOf(*this, name, type);
+    return IntegerOf(name, type, data);
+}
+
 int64_t TRegistry::ReadInt64(const std::string& name) {
-    std::string data = ReadBinaryBytes(name);
-    if (GetDataType(name) != rdInt64 || data.size() != 8)
-        throw ERegistryException("Invalid registry data type: \"" + name + "\"");
+    TRegDataType type;
+    const std::string data = DataOf(*this, name, type);
+    CheckTyped(name, type, data, rdInt64, 8);
     int64_t value;
     std::memcpy(&value, data.data(), 8);
     return value;
@@ -766,9 +865,8 @@ bool TRegistry::ReadBool(const std::string& name) {
 }
 
 double TRegistry::ReadFloat(const std::string& name) {
-    double value = 0;
-    ReadBinaryData(name, &value, sizeof value);
-    return value;
+    TRegDataType type;
+    return FloatOf(name, DataOf(*this, name, type));
 }
 
 TDateTime TRegistry::ReadDateTime(const std::string& name) {

@@ -12,6 +12,7 @@
 // nothing. One TRegistry object is used by one thread at a time (the settings service serialises it).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,11 @@ public:
     int ReadBinaryData(const std::string& name, void* buffer, int bufSize);
     // The whole binary (or any) data of a value.
     std::string ReadBinaryBytes(const std::string& name);
+    // A value's type and bytes in one look-up; false (rdUnknown, no bytes) for a missing value.
+    bool ReadData(const std::string& name, TRegDataType& type, std::string& data);
+    // ReadInteger and ReadFloat of a value's type and bytes as ReadData gave them, raising as those do.
+    static int32_t IntegerOf(const std::string& name, TRegDataType type, const std::string& data);
+    static double FloatOf(const std::string& name, const std::string& data);
 
     void WriteInteger(const std::string& name, int32_t value);
     void WriteInt64(const std::string& name, int64_t value);
@@ -191,10 +197,12 @@ private:
     int64_t BaseKey(const std::string& key) const;
     // The key's row id below base, or 0; with create the missing levels are made.
     int64_t FindKey(int64_t base, const std::string& key, bool create);
+    // FindKey without creation; inside a read transaction a path found before is taken from FKnownKeys
+    // while the file's data version stays the same.
+    int64_t KnownKey(int64_t base, const std::vector<std::string>& levels);
     int64_t ValueKey() const {
         return FCurrentKey ? static_cast<int64_t>(FCurrentKey) : static_cast<int64_t>(FRootKey);
     }
-    bool ReadData(const std::string& name, TRegDataType& type, std::string& data);
     void PutData(const std::string& name, TRegDataType type, const void* data, int size);
     void CheckWrite(uint32_t right, const std::string& name, const char* message) const;
 
@@ -206,6 +214,10 @@ private:
     uint32_t FAccess;
     uint32_t FKeyAccess = 0; // the access the current key was opened with
     bool FLazyWrite = true;
+    // Key ids by base and folded path, found at data version FKnownVersion.
+    std::map<std::string, int64_t> FKnownKeys;
+    unsigned FKnownVersion = 0;
+    static constexpr size_t kKnownKeysKept = 256;
 };
 
 } // namespace zf

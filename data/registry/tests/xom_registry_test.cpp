@@ -243,8 +243,15 @@ TEST_F(SettingsRegistry, AccessorBackEndStoresEachVariantTypeAsDesigned) {
     EXPECT_EQ(os->ReadString("plain"), text);
     EXPECT_EQ(os->ReadString("int64"), "1099511627776");
     os->WriteString("utf", "~utf~abc");
+    os->WriteExpandString("expand", "~hex~616263");
     os->WriteBinaryData("long", "0123456789ABCDEF", 16);
+    os->WriteBinaryData("nine", "012345678", 9);
+    os->WriteBinaryData("empty", "", 0);
+    os->WriteInt64("typed64", 5); // no type the settings read
+    os->WriteInteger("short", 5);
     os->CloseKey();
+    // An integer value whose data is not 4 bytes (another writer's) is no integer.
+    Sqlite3(StoreFile(), "update regValue set data = x'0500' where name = 'short'");
 
     struct Case {
         const char* Name;
@@ -263,7 +270,11 @@ TEST_F(SettingsRegistry, AccessorBackEndStoresEachVariantTypeAsDesigned) {
         {"int64", "1099511627776", varUString},
         {"byte", "200", varUString},
         {"utf", "abc", varUString},
+        {"expand", "abc", varUString},
         {"long", cBinaryID, varString},
+        {"nine", cBinaryID, varString},
+        {"empty", 0.0, varDate},
+        {"typed64", "default", VarType(Variant("default"))},
     };
     for (const Case& c : cases) {
         Variant v = reg->Read("Types", c.Name, "default");
@@ -274,6 +285,12 @@ TEST_F(SettingsRegistry, AccessorBackEndStoresEachVariantTypeAsDesigned) {
     }
     EXPECT_EQ(reg->Read("Types", "missing", 5), Variant(5));
     EXPECT_EQ(reg->Read("Missing", "int", "d"), Variant("d"));
+    try {
+        reg->Read("Types", "short", 0);
+        FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+        EXPECT_STREQ(e.what(), "Invalid registry data type: \"short\"");
+    }
 }
 
 TEST_F(SettingsRegistry, AccessorBackEndStreamsDeletesRenamesAndLists) {

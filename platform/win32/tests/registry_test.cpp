@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "rtl/string_list.h"
+#include "rtl/string_utils.h"
 #include "testkit/env_scope.h"
 #include "testkit/sqlite3_tool.h"
 #include "testkit/temp_dir.h"
@@ -158,6 +159,100 @@ TEST_F(RegistryStore, KeysCompareIgnoringCaseAndKeepTheirSpelling) {
     EXPECT_TRUE(reg.CreateKey("\\SOFTWARE\\ÄPFEL\\SUB")); // exists already
     reg.SetRootKey(HKEY_LOCAL_MACHINE);                   // another tree
     EXPECT_FALSE(reg.KeyExists("\\Software"));
+}
+
+// A path is found at any depth, short ones and those deeper than one statement joins alike, and a missing
+// level anywhere, or a current key deleted under the reader, finds nothing.
+TEST_F(RegistryStore, PathsOfAnyDepthAreFoundLevelByLevel) {
+    TRegistry reg(KEY_ALL_ACCESS, FFile);
+    auto path = [](int depth, int missingAt = -1) {
+        std::string p;
+        for (int i = 0; i < depth; ++i)
+            p += "\\" + std::string(i == missingAt ? "none" : "L") + std::to_string(i);
+        return p;
+    };
+    constexpr int kDeepest = 70;
+    ASSERT_TRUE(reg.OpenKey(path(kDeepest), true));
+    reg.WriteInteger("v", kDeepest);
+    ASSERT_TRUE(reg.OpenKey(path(2), false));
+    reg.WriteInteger("v", 2);
+    reg.CloseKey();
+    for (int depth : {1, 2, 3, 5, 31, 32, 33, 34, 64, 65, kDeepest}) {
+        SCOPED_TRACE(depth);
+        EXPECT_TRUE(reg.KeyExists(path(depth)));
+        EXPECT_TRUE(reg.KeyExists(LowerCase(path(depth))));
+        for (int missing : {0, depth / 2, depth - 1})
+            EXPECT_FALSE(reg.KeyExists(path(depth, missing)));
+        EXPECT_FALSE(reg.KeyExists(path(depth) + "\\none"));
+    }
+    EXPECT_TRUE(reg.OpenKeyReadOnly(path(kDeepest)));
+    EXPECT_EQ(reg.ReadInteger("v"), kDeepest);
+    // Relative to the current key, at a depth of one statement and beyond it.
+    ASSERT_TRUE(reg.OpenKey(path(2), false));
+    std::string below;
+    for (int i = 2; i < kDeepest; ++i)
+        below += "L" + std::to_string(i) + "\\";
+    EXPECT_TRUE(reg.KeyExists("L2\\L3"));
+    EXPECT_TRUE(reg.KeyExists(below));
+    EXPECT_FALSE(reg.KeyExists("L3"));
+    ASSERT_TRUE(reg.OpenKey("L2\\L3", false));
+    EXPECT_EQ(reg.CurrentPath(), path(2) + "\\L2\\L3");
+    // Another connection deletes the key this one stands in: nothing is found below it.
+    {
+        TRegistry other(KEY_ALL_ACCESS, FFile);
+        ASSERT_TRUE(other.DeleteKey(path(4)));
+    }
+    EXPECT_FALSE(reg.KeyExists("L4"));
+    EXPECT_FALSE(reg.KeyExists(""));
+    EXPECT_FALSE(reg.OpenKey("L4", false));
+    EXPECT_TRUE(reg.KeyExists(path(2)));
+    EXPECT_FALSE(reg.KeyExists(path(4)));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(path(2)));
+    EXPECT_EQ(reg.ReadInteger("v"), 2);
+}
+
+// Readings may find a path again from memory, but only while the file is as it was: a key that another
+// connection deletes and makes again (its ids then taken by other keys), or that this registry deletes or
+// moves, is found where it is now.
+TEST_F(RegistryStore, ReadingsFindKeysWhereTheyAreNow) {
+    TRegistry reader(KEY_ALL_ACCESS, FFile);
+    TRegistry writer(KEY_ALL_ACCESS, FFile);
+    auto put = [](TRegistry& reg, const std::string& key, int value) {
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteInteger("v", value);
+        reg.CloseKey();
+    };
+    auto read = [](TRegistry& reg, const std::string& key) {
+        TRegistry::TReading reading(&reg);
+        if (!reg.OpenKey(key, false)) return -1;
+        const int value = reg.ValueExists("v") ? reg.ReadInteger("v") : -2;
+        reg.CloseKey();
+        return value;
+    };
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        put(writer, kBranch, round);
+        EXPECT_EQ(read(reader, kBranch), round);
+        EXPECT_EQ(read(reader, kBranch), round);
+        ASSERT_TRUE(writer.DeleteKey("\\Software\\Corvanta"));
+        EXPECT_EQ(read(reader, kBranch), -1);
+        // The freed ids go to other keys first, holding other values.
+        put(writer, "\\Software\\Filler" + std::to_string(round) + "\\A\\B", 100 + round);
+    }
+    put(writer, kBranch, 7);
+    EXPECT_EQ(read(reader, kBranch), 7);
+    ASSERT_TRUE(reader.DeleteKey(kBranch));
+    EXPECT_EQ(read(reader, kBranch), -1);
+    put(reader, "\\Software\\From\\Sub", 8);
+    EXPECT_EQ(read(reader, "\\Software\\From\\Sub"), 8);
+    ASSERT_TRUE(reader.OpenKey("\\Software", false));
+    reader.MoveKey("From", "To", true);
+    reader.CloseKey();
+    EXPECT_EQ(read(reader, "\\Software\\From\\Sub"), -1);
+    EXPECT_EQ(read(reader, "\\Software\\To\\Sub"), 8);
+    put(reader, "\\Software\\From\\Sub", 9);
+    EXPECT_EQ(read(reader, "\\Software\\From\\Sub"), 9);
+    EXPECT_EQ(read(writer, "\\Software\\To\\Sub"), 8);
 }
 
 TEST_F(RegistryStore, NamesWithQuotesAndSqlAreStoredLiterally) {

@@ -1,10 +1,12 @@
 #include "helpers/system_info.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -55,13 +57,38 @@ int ReadNumber(const std::string& text, size_t& pos) {
     return value;
 }
 
-// A value in kB from /proc/meminfo, in bytes; -1 when absent.
+// A value in kB from /proc/meminfo, in bytes; -1 when absent. Picture readers ask before each picture: the
+// file (under 2 KB, given whole by one read) is read into a buffer on the stack, not through a file stream,
+// and no further than the line asked for.
 int64_t MemInfoBytes(std::string_view key) {
-    std::ifstream file("/proc/meminfo");
-    for (std::string line; std::getline(file, line);)
-        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':')
-            return std::strtoll(line.c_str() + key.size() + 1, nullptr, 10) * 1024;
-    return -1;
+    const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[8192];
+    size_t size = 0, looked = 0;
+    int64_t result = -1;
+    // The whole lines not looked at yet; a line cut by the end of a read waits for the rest.
+    const auto lookAtLines = [&] {
+        for (size_t end; result < 0 && (end = std::string_view(text + looked, size - looked).find('\n')) !=
+                                            std::string_view::npos;
+             looked += end + 1) {
+            const std::string_view line(text + looked, end);
+            if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':')
+                result = std::strtoll(std::string(line.substr(key.size() + 1)).c_str(), nullptr, 10) * 1024;
+        }
+    };
+    while (result < 0 && size < sizeof text - 1) {
+        const ssize_t got = ::read(fd, text + size, sizeof text - 1 - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            text[size++] = '\n'; // the last line, should it lack its end
+            lookAtLines();
+            break;
+        }
+        size += size_t(got);
+        lookAtLines();
+    }
+    ::close(fd);
+    return result;
 }
 
 [[noreturn]] void RaiseOSError(int code) {

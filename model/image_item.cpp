@@ -366,19 +366,12 @@ void TImageItem::_UpdateFileInfo(bool skipExif, bool resetPhotoDate) {
     if (WideFindFirst(FFileName, faAnyFile & ~faVolumeId, rec) == 0) {
         FFileSize = rec.Size;
         FFileStamp = FileInfoFileStamp(true, &rec);
-        if (!skipExif) {
-            // The dates, the orientation and the sizes, read in small blocks; a DNG whose size is not known yet
-            // is read whole. Metadata that cannot be read leaves the rest of the information as it is.
-            try {
-                if (SameExtension(FFileName, ".dng") && FImageSize.empty())
-                    InitExif(tif, 0, 1, false);
-                else
-                    InitExif(tif, 512, 1, false,
-                             {36867, 37521, 36868, 37522, 306, 37520, 274, 256, 257, 40962, 40963, 700});
-            } catch (const Exception&) {
-                DeInitExif(tif);
-            }
-        }
+        // The dates, the orientation and the sizes, read in small blocks; a DNG whose size is not known yet
+        // is read whole. Only the size is taken from that reading, and only where nothing else told it, so
+        // the file is read then (it is the same file: nothing here writes it). Metadata that cannot be read
+        // leaves the rest of the information as it is.
+        const bool wholeDng = SameExtension(FFileName, ".dng") && FImageSize.empty();
+        if (!skipExif) ExifFileName(); // the reader's name, kept by the item as the reading would keep it
         if (IsJpeg() || !FGraphic->HasBitmap() || FGraphic->Bitmap()->Empty()) {
             if (!PreviewMode && !TravelMode) FImageSize.clear();
             if (IsJpeg()) FImageSize = JpegFileDimensions(FFileName);
@@ -386,8 +379,18 @@ void TImageItem::_UpdateFileInfo(bool skipExif, bool resetPhotoDate) {
             FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
         }
         if (resetPhotoDate) FCleanExifPhotoDate = -1.0;
-        // The size the metadata states where nothing else told it.
-        if (FImageSize.empty() && tif) FImageSize = tif->Dimensions();
+        if (!skipExif && FImageSize.empty()) {
+            try {
+                if (wholeDng)
+                    InitExif(tif, 0, 1, false);
+                else
+                    InitExif(tif, 512, 1, false,
+                             {36867, 37521, 36868, 37522, 306, 37520, 274, 256, 257, 40962, 40963, 700});
+            } catch (const Exception&) {
+                DeInitExif(tif);
+            }
+            if (tif) FImageSize = tif->Dimensions();
+        }
     }
     DeInitExif(tif);
     WideFindClose(rec);

@@ -13,6 +13,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/string_utils.h"
 #include "testkit/env_scope.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -31,6 +32,13 @@ TEST(SystemInfo, FiguresArePlausible) {
     const int64_t available = AvailableMemory();
     EXPECT_GT(available, 0);
     EXPECT_LE(available, installed);
+    // The system's own figure (free's "available" column), not the free memory alone: other programs move
+    // it a little between the two readings.
+    const std::string freeLines = testkit::MustRunTool("free -b");
+    const std::regex memLine(R"(Mem:\s+\d+\s+\d+\s+\d+\s+\d+\s+\d+\s+(\d+))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(freeLines, match, memLine)) << freeLines;
+    EXPECT_NEAR(double(available), std::stod(match[1].str()), 256.0 * 1048576);
     const int64_t used = CurrentMemoryUsage();
     EXPECT_GT(used, 0);
     EXPECT_LT(used, installed);

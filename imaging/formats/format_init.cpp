@@ -1,6 +1,8 @@
 #include "imaging/formats/format_init.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -63,8 +65,32 @@ TvxColor StraightColor(TvxColor Premultiplied) {
     return vxStraightColor(Premultiplied);
 }
 
+namespace {
+
+// The last reading of the available memory and its time on the steady clock: each picture read asks, and
+// the system composes its whole memory report for every question.
+std::atomic<int64_t> gAvailableRead{-1};
+std::atomic<int64_t> gAvailableReadAt{0};
+
+int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 void CheckAvailableMemory(int64_t Required) {
+    // A picture that needs at most a quarter of what was there a moment ago needs no fresh reading: the
+    // memory does not shrink that far that fast, and an answer is only ever as fresh as its reading.
+    constexpr int64_t RecentNanoseconds = 100'000'000;
+    const int64_t now = SteadyNanoseconds();
+    const int64_t recent = gAvailableRead.load(std::memory_order_relaxed);
+    if (recent >= 0 && Required <= recent / 4 &&
+        now - gAvailableReadAt.load(std::memory_order_relaxed) < RecentNanoseconds)
+        return;
     int64_t available = AvailableMemory();
+    gAvailableRead.store(available, std::memory_order_relaxed);
+    gAvailableReadAt.store(now, std::memory_order_relaxed);
     // The block kept for the next large picture is given up before the memory counts as short.
     if (Required > available && vxSparePixelBlockCapacity() > 0) {
         vxDropSparePixelBlock();

@@ -45,7 +45,8 @@ void HandleEmbeddedProfile(TvxBitmap32* Bitmap, const std::string& Profile);
 TvxColor StraightColor(TvxColor Premultiplied);
 
 // Raises EOutOfMemory "Insufficient memory (available: X; required: Y). Try to free some memory." when
-// fewer than Required bytes of memory are available.
+// fewer than Required bytes of memory are available. A requirement of at most a quarter of a reading made
+// less than 0.1 s before passes on that reading.
 void CheckAvailableMemory(int64_t Required);
 
 // Raises "The picture is too large (W x H pixels)" when a declared size lies beyond the limit of every

@@ -174,8 +174,10 @@ void DecodePixels(j_decompress_ptr cinfo, const JpegReadOptions& options, JpegRe
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     if (options.FastDecode == 1) cinfo->dct_method = JDCT_IFAST;
     // The library's own memory (a progressive file keeps every coefficient) within what the largest
-    // picture needs and what the machine has.
-    cinfo->mem->max_memory_to_use = long(std::min<int64_t>(MaxPicturePixels * 8, AvailableMemory()));
+    // picture needs and what the machine has. Only a file of several scans keeps a whole-picture buffer,
+    // the one thing that limit governs; a single scan is decoded without asking the system.
+    if (jpeg_has_multiple_scans(cinfo))
+        cinfo->mem->max_memory_to_use = long(std::min<int64_t>(MaxPicturePixels * 8, AvailableMemory()));
     // A progressive file is read whole before the one output pass: the intermediate passes would only be
     // overwritten, each at the cost of the whole picture.
     jpeg_start_decompress(cinfo);

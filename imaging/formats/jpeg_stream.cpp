@@ -1,5 +1,6 @@
 #include "imaging/formats/jpeg_stream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -26,6 +27,7 @@ struct StreamDest {
     jpeg_destination_mgr pub;
     TStream* Stream;
     JOCTET* Buffer;
+    size_t BufferSize;
     std::exception_ptr Error;
 };
 
@@ -70,10 +72,11 @@ void TermSource(j_decompress_ptr) {}
 
 void InitDestination(j_compress_ptr cinfo) {
     auto* dest = reinterpret_cast<StreamDest*>(cinfo->dest);
+    dest->BufferSize = JpegOutputBufferFor(cinfo->image_width, cinfo->image_height, cinfo->input_components);
     dest->Buffer = static_cast<JOCTET*>(
-        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, JpegOutputBufferSize));
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, dest->BufferSize));
     dest->pub.next_output_byte = dest->Buffer;
-    dest->pub.free_in_buffer = JpegOutputBufferSize;
+    dest->pub.free_in_buffer = dest->BufferSize;
 }
 
 // Writes count bytes or ends the compression with the library's write error.
@@ -90,19 +93,26 @@ void WriteOut(j_compress_ptr cinfo, size_t count) {
 
 boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
     auto* dest = reinterpret_cast<StreamDest*>(cinfo->dest);
-    WriteOut(cinfo, JpegOutputBufferSize);
+    WriteOut(cinfo, dest->BufferSize);
     dest->pub.next_output_byte = dest->Buffer;
-    dest->pub.free_in_buffer = JpegOutputBufferSize;
+    dest->pub.free_in_buffer = dest->BufferSize;
     return TRUE;
 }
 
 void TermDestination(j_compress_ptr cinfo) {
     auto* dest = reinterpret_cast<StreamDest*>(cinfo->dest);
-    size_t used = JpegOutputBufferSize - dest->pub.free_in_buffer;
+    size_t used = dest->BufferSize - dest->pub.free_in_buffer;
     if (used > 0) WriteOut(cinfo, used);
 }
 
 } // namespace
+
+size_t JpegOutputBufferFor(uint32_t width, uint32_t height, int components) {
+    // An eighth of the samples is more than a photograph takes at the usual qualities; the header and its
+    // tables come on top.
+    const uint64_t samples = uint64_t(width) * height * uint64_t(std::max(components, 1));
+    return size_t(std::min<uint64_t>(JpegOutputBufferSize, JpegOutputBufferLeast + samples / 8));
+}
 
 void SetJpegStreamSource(jpeg_decompress_struct* cinfo, TStream* Stream) {
     if (!cinfo->src) {

@@ -7,6 +7,7 @@
 // manager and turned into the library's read or write error, so no C++ exception crosses the library;
 // TakeJpegStreamError hands it back to the caller once the library has returned.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -19,9 +20,13 @@ namespace zf {
 
 class TStream;
 
-// Bytes read from the stream at a time, and written to it at a time.
+// Bytes read from the stream at a time, and written to it at most at a time.
 inline constexpr int JpegInputBufferSize = 10240;
 inline constexpr int JpegOutputBufferSize = 102400;
+inline constexpr int JpegOutputBufferLeast = 4096;
+// The output buffer of one picture: about what a small picture's file takes, so that writing a thumbnail
+// does not take (and give back) a large block each time; the bytes written do not depend on it.
+size_t JpegOutputBufferFor(uint32_t width, uint32_t height, int components);
 
 // The source reads from the stream's current position. An empty stream is the library's empty-input error;
 // a stream that ends early is a premature-end warning followed by a fake end-of-image marker (FF D9).

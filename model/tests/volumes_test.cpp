@@ -129,6 +129,38 @@ TEST(Volumes, AVolumeThatDoesNotAnswer) {
     EXPECT_FALSE(xomDirectoryExists("/surely/not/there"));
 }
 
+// A file's drive follows the folder its name leads to now: a link to the folder re-pointed, removed or
+// replaced by the folder itself between two questions about the same name.
+TEST(Volumes, TheDriveFollowsAFolderLinkChangedBetweenQuestions) {
+    namespace fs = std::filesystem;
+    testkit::TempDir dir;
+    const std::string root = fs::canonical(dir.Path()).string();
+    fs::create_directories(root + "/fixed/one");
+    fs::create_directories(root + "/card/two");
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sdy1", 0, 0}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed));
+    volumes.Mount({root + "/card", "vfat", "/dev/sdz1", 0, 0}, Volume("CARD", 7, "vfat", mtSwapable));
+    const std::string link = root + "/pictures", file = link + "/x.jpg";
+    struct TStep {
+        const char* Target; // empty: no link, the name is a folder of its own
+        std::string Drive;
+    };
+    const TStep steps[] = {{"fixed/one", "/"}, {"card/two", root + "/card"}, {"fixed/one", "/"},
+                           {"card", root + "/card"}, {"", "/"}};
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Target);
+        fs::remove_all(link);
+        if (*step.Target)
+            fs::create_directory_symlink(root + "/" + step.Target, link);
+        else
+            fs::create_directory(link);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(VolumeDrive(file), step.Drive);
+    }
+    fs::remove_all(link);
+    fs::create_directory_symlink(root + "/card/gone", link); // dangling: taken as written
+    EXPECT_EQ(VolumeDrive(file), "/");
+}
+
 // A network share whose readings hang until the test lets them go, as one whose server went away.
 class THangingShare : public TFakeVolumes {
 public:

@@ -7,6 +7,9 @@
 #include "imaging/formats/jpeg_bitmap.h"
 #include "imaging/formats/png_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
+#include "helpers/number_ranges.h"
+#include "helpers/system_info.h"
+#include "rtl/exceptions.h"
 #include "rtl/string_stream.h"
 #include "testkit/temp_dir.h"
 
@@ -100,6 +103,24 @@ TEST_F(FormatInit, EmbeddedProfilesAreHandedOver) {
     TStringStream again(jpeg);
     jpg->LoadFromStream(&again);
     EXPECT_EQ(jpg->Width(), 16);
+}
+
+// A small picture may pass on a reading a moment old; one the machine cannot hold is refused all the same,
+// right after, with the sizes in the message.
+TEST_F(FormatInit, MemoryTooShortForAPictureIsReportedAfterSmallOnesPassed) {
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(CheckAvailableMemory(4096));
+    const int64_t beyond = InstalledMemory(false) * 2;
+    try {
+        CheckAvailableMemory(beyond);
+        ADD_FAILURE() << "no error";
+    } catch (const EOutOfMemory& e) {
+        EXPECT_EQ(e.Message().rfind("Insufficient memory (available: ", 0), 0u) << e.Message();
+        EXPECT_NE(e.Message().find("; required: " + GetSizeString(beyond, 0, true) + "). Try to free some memory."),
+                  std::string::npos)
+            << e.Message();
+    }
+    // Half of what is there passes only on a fresh look, and the look finds it there.
+    EXPECT_NO_THROW(CheckAvailableMemory(AvailableMemory() / 2));
 }
 
 } // namespace

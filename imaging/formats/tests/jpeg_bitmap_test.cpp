@@ -1,13 +1,19 @@
 #include "imaging/formats/jpeg_bitmap.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include <gtest/gtest.h>
 
 #include "format_fixtures.h"
 #include "imaging/formats/ppm_bitmap.h"
+#include "imaging/formats/jpeg_stream.h"
 #include "rtl/file_stream.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -258,6 +264,68 @@ TEST_F(JPGBitmap, WhatWeWriteDjpegReads) {
         bitmap->GetImageSize(Owned<TFileStream>(Create<TFileStream>(Dir.File("ours.jpg"), fmOpenRead)).get(), width,
                              height);
         EXPECT_EQ(width, progressive ? -1 : 97);
+    }
+}
+
+// The library's own memory destination with the settings our writer uses: the bytes a picture is, whatever
+// buffer they passed through on the way.
+std::string LibraryJpeg(TvxBitmap32* bitmap, int quality, int dotsPerInch) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(bitmap->Width());
+    info.image_height = JDIMENSION(bitmap->Height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    info.density_unit = 1;
+    info.X_density = info.Y_density = UINT16(dotsPerInch);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(bitmap->Scanline(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return bytes;
+}
+
+// A thumbnail goes through a buffer of about its own size, a large picture through many fills of the
+// largest: noise makes the files far larger than the buffer guesses, a flat picture far smaller.
+TEST_F(JPGBitmap, TheBytesWrittenAreTheLibrarysWhateverTheBufferTheyPassThrough) {
+    struct TCase {
+        int Width, Height;
+        bool Noise;
+    };
+    for (const TCase& c : {TCase{1, 1, false}, TCase{160, 107, true}, TCase{160, 107, false},
+                           TCase{300, 200, true}, TCase{900, 700, true}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + (c.Noise ? " noise" : " flat"));
+        Owned<TvxJPGBitmap> bitmap = MakeOwned<TvxJPGBitmap>();
+        FillGradient(bitmap.get(), c.Width, c.Height);
+        uint32_t seed = 7;
+        if (c.Noise)
+            for (int i = 0; i < c.Width * c.Height; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                bitmap->Bits()[i] = 0xFF000000u | (seed >> 8);
+            }
+        bitmap->SetXDotsPerInch(96);
+        bitmap->SetYDotsPerInch(96);
+        bitmap->SetQuality(95);
+        const std::string expected = LibraryJpeg(bitmap.get(), 95, 96);
+        if (c.Noise && c.Width >= 300)
+            EXPECT_GT(expected.size(), JpegOutputBufferFor(c.Width, c.Height, 4));
+        TMemoryStream memory;
+        bitmap->SaveToStream(&memory);
+        EXPECT_EQ(std::string(static_cast<const char*>(memory.Memory()), size_t(memory.Size())), expected);
+        bitmap->SaveToFile(Dir.File("buffered.jpg"));
+        EXPECT_EQ(Bytes("buffered.jpg"), expected);
     }
 }
 

@@ -1,9 +1,7 @@
 #include "transfer/server/http_socket.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -52,35 +50,59 @@ private:
 
 } // namespace
 
-TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {
-    // An accepted socket inherits the listener's zero linger, whose close would reset the connection and
-    // drop an answer still on its way; and answers go out without waiting for the client's ACKs.
-    linger off{0, 0};
-    setsockopt(FHandle, SOL_SOCKET, SO_LINGER, &off, sizeof off);
-    int on = 1;
-    setsockopt(FHandle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    // Every read and write tries first and waits only when the socket is not ready: a request is mostly
-    // there when its connection reaches a worker, and sendfile has no flag of its own for not blocking.
-    const int flags = fcntl(FHandle, F_GETFL);
-    if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(FHandle, F_SETFL, flags | O_NONBLOCK);
+namespace {
+
+// The address's text (when ip is given) and port.
+void DescribeAddress(const sockaddr_storage& a, std::string* ip, int& port) {
+    char text[INET6_ADDRSTRLEN] = "";
+    if (a.ss_family == AF_INET) {
+        auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
+        if (ip) inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+        port = ntohs(v4->sin_port);
+    } else if (a.ss_family == AF_INET6) {
+        auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
+        if (ip) inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+        port = ntohs(v6->sin6_port);
+    }
+    if (ip) *ip = text;
+}
+
+} // namespace
+
+void ResetHTTPConnection(int handle) {
+    linger reset{1, 0};
+    setsockopt(handle, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(handle);
+}
+
+TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {}
+
+void TcvServerSocket::LearnPeer() {
+    if (FPeerKnown) return;
+    FPeerKnown = true;
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
-    auto describe = [](const sockaddr_storage& a, std::string* ip, int& port) {
-        char text[INET6_ADDRSTRLEN] = "";
-        if (a.ss_family == AF_INET) {
-            auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
-            if (ip) inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-            port = ntohs(v4->sin_port);
-        } else if (a.ss_family == AF_INET6) {
-            auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
-            if (ip) inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-            port = ntohs(v6->sin6_port);
-        }
-        if (ip) *ip = text;
-    };
-    if (getpeername(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) describe(addr, &FRemoteIP, FRemotePort);
-    len = sizeof addr;
-    if (getsockname(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) describe(addr, nullptr, FLocalPort);
+    if (getpeername(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) DescribeAddress(addr, &FRemoteIP, FRemotePort);
+}
+
+const std::string& TcvServerSocket::RemoteIP() {
+    LearnPeer();
+    return FRemoteIP;
+}
+
+int TcvServerSocket::RemotePort() {
+    LearnPeer();
+    return FRemotePort;
+}
+
+int TcvServerSocket::LocalPort() {
+    if (FLocalPort < 0) {
+        FLocalPort = 0;
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        if (getsockname(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) DescribeAddress(addr, nullptr, FLocalPort);
+    }
+    return FLocalPort;
 }
 
 TcvServerSocket::~TcvServerSocket() { Close(); }

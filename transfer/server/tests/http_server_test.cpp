@@ -577,6 +577,13 @@ TEST_F(HttpServer, IdleConnectionsDoNotDelayOthers) {
         return got;
     });
     EXPECT_EQ(Body(late), "<p>a</p>");
+    // Stopping drops those still idle with a reset (the listener's zero linger), not an orderly end that
+    // would read as an empty answer.
+    Stop(Server.get());
+    char byte;
+    errno = 0;
+    EXPECT_EQ(recv(idle[2], &byte, 1, 0), -1);
+    EXPECT_EQ(errno, ECONNRESET);
     for (int fd : idle) close(fd);
 }
 

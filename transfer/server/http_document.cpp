@@ -150,6 +150,7 @@ int TcvHTTPServerDocumentClientRequestHandler::HandleRequest(std::unique_ptr<TSt
     LogText("Document: " + Document + " QueryStrings=" + items);
     int opened = -1;
     if (!Document.empty() && ServableFile(FRoot, Document, &opened)) {
+        if (FOpened >= 0) ::close(FOpened);
         FOpened = opened;
         FOpenedName = Document;
         status = ServeFile(body, Document);

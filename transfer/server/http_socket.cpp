@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace zf {
 
@@ -230,46 +231,71 @@ bool TcvServerSocket::SendString(std::string_view text, bool more) {
 bool TcvServerSocket::SendAnswer(std::string head, TStream* body, int64_t bodySize) {
     const int64_t left = body ? bodySize : 0;
     if (left <= 0) return SendString(head);
-    body->SetPosition(0);
-    if (left > kHTTPJoinedBodyBytes) return SendString(head, true) && SendStream(body);
+    // A file is read at its offsets from its start, without seeking there first or asking where it stands.
+    auto* file = dynamic_cast<THandleStream*>(body);
+    const int handle = file ? file->Handle() : -1;
+    if (left > kHTTPJoinedBodyBytes) {
+        if (!SendString(head, true)) return false;
+        if (handle >= 0)
+            if (const std::optional<bool> sent = SendFile(handle, 0, left)) return *sent;
+        body->SetPosition(0);
+        return SendStream(body);
+    }
     // A small body goes out with its header in one write: one packet and no sendfile.
-    size_t at = head.size();
-    head.resize(at + static_cast<size_t>(left));
-    for (int64_t got; at < head.size() && (got = body->Read(head.data() + at, static_cast<int64_t>(head.size() - at))) > 0;)
-        at += static_cast<size_t>(got);
+    const size_t start = head.size();
+    head.resize(start + static_cast<size_t>(left));
+    size_t at = start;
+    bool seekable = handle >= 0;
+    while (seekable && at < head.size()) {
+        const ssize_t got = ::pread(handle, head.data() + at, head.size() - at, static_cast<off_t>(at - start));
+        if (got > 0) at += static_cast<size_t>(got);
+        else if (got == 0 || errno != EINTR) {
+            seekable = got == 0 || errno != ESPIPE; // a pipe or socket is read as any stream
+            break;
+        }
+    }
+    if (!seekable) {
+        body->SetPosition(0);
+        for (int64_t got; at < head.size() && (got = body->Read(head.data() + at, static_cast<int64_t>(head.size() - at))) > 0;)
+            at += static_cast<size_t>(got);
+    }
     head.resize(at); // a file that became shorter ends the answer there
     return SendString(head);
 }
 
-bool TcvServerSocket::SendStream(TStream* stream) {
-    // A file goes from the page cache to the socket without passing through the program, as much at a time
-    // as the socket takes without waiting (the socket never blocks).
-    if (auto* file = dynamic_cast<THandleStream*>(stream); file && file->Handle() >= 0) {
-        off_t offset = static_cast<off_t>(stream->Position());
-        const off_t end = static_cast<off_t>(stream->Size());
-        // sendfile has no MSG_NOSIGNAL: a client that reset the connection would raise SIGPIPE.
-        TQuietPipe quiet;
-        while (offset < end) {
-            if (SendDeadlinePassed()) return false;
-            const ssize_t n = ::sendfile(FHandle, file->Handle(), &offset, static_cast<size_t>(end - offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!WaitWritable()) return false;
-                continue;
-            }
-            // Not a plain file: read it as any stream.
-            if (n < 0 && (errno == EINVAL || errno == ENOSYS) && offset == stream->Position()) break;
-            if (n == 0) break; // the file became shorter: the answer ends here, as with reading
-            if (n < 0) {
-                FLastError = errno;
-                return false;
-            }
+std::optional<bool> TcvServerSocket::SendFile(int handle, int64_t from, int64_t end) {
+    // From the page cache to the socket without passing through the program, as much at a time as the
+    // socket takes without waiting (the socket never blocks).
+    off_t offset = static_cast<off_t>(from);
+    // sendfile has no MSG_NOSIGNAL: a client that reset the connection would raise SIGPIPE.
+    TQuietPipe quiet;
+    while (offset < end) {
+        if (SendDeadlinePassed()) return false;
+        const ssize_t n = ::sendfile(FHandle, handle, &offset, static_cast<size_t>(end - offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitWritable()) return false;
+            continue;
         }
-        if (offset >= end || offset > static_cast<off_t>(stream->Position())) {
-            stream->SetPosition(end);
-            return true;
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS) && offset == from) return std::nullopt;
+        if (n == 0) break; // the file became shorter: the answer ends here, as with reading
+        if (n < 0) {
+            FLastError = errno;
+            return false;
         }
     }
+    return true;
+}
+
+bool TcvServerSocket::SendStream(TStream* stream) {
+    if (auto* file = dynamic_cast<THandleStream*>(stream); file && file->Handle() >= 0) {
+        const int64_t end = stream->Size();
+        if (const std::optional<bool> sent = SendFile(file->Handle(), stream->Position(), end)) {
+            if (*sent) stream->SetPosition(end);
+            return *sent;
+        }
+    }
+    // Not a plain file: read it as any stream.
     char block[65536];
     for (;;) {
         int64_t got = stream->Read(block, sizeof block);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,9 @@ public:
     int LocalPort();
 
 private:
+    // The handle's bytes from..end by sendfile (fewer when the file is shorter); false at a failure, none
+    // when the handle is nothing sendfile reads from.
+    std::optional<bool> SendFile(int handle, int64_t from, int64_t end);
     // Waits for bytes and fills the buffer; false at a time-out, an error or the end.
     bool Fill(int timeoutMs);
     // Whether the send deadline has passed (LastError ETIMEDOUT then).

@@ -12,14 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,11 +66,92 @@ struct Peer {
     }
 };
 
+// The clients: kClients threads made once and kept for every batch of every row. Threads made and ended
+// per batch cost each batch their ends, and a thread's end clears its stack, which interrupts every core
+// that runs a thread of this process: the servers inside this process would pay for that, nginx not.
+class TClients {
+public:
+    TClients() {
+        for (int c = 0; c < kClients; ++c) FThreads.emplace_back([this] { Run(); });
+    }
+    ~TClients() {
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            FStopping = true;
+        }
+        FGo.notify_all();
+        for (std::thread& t : FThreads) t.join();
+    }
+
+    // Every client sends `each` requests one after the other while the main thread serves its queue; the
+    // latencies of all in ms, and the number that got no answer.
+    std::pair<std::vector<double>, int> Batch(int port, const std::string& request, int each) {
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            FPort = port;
+            FRequest = request;
+            FEach = each;
+            FLatencies.clear();
+            FFailed = 0;
+            FLeft = kClients;
+            ++FRound;
+        }
+        FGo.notify_all();
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(FLock);
+                if (FDone.wait_for(lock, std::chrono::milliseconds(1), [this] { return FLeft == 0; }))
+                    return {FLatencies, FFailed};
+            }
+            zf::CheckSynchronize(1);
+        }
+    }
+
+private:
+    void Run() {
+        uint64_t done = 0;
+        for (;;) {
+            int port, each;
+            std::string request;
+            {
+                std::unique_lock<std::mutex> lock(FLock);
+                FGo.wait(lock, [&] { return FStopping || FRound != done; });
+                if (FStopping) return;
+                done = FRound;
+                port = FPort;
+                each = FEach;
+                request = FRequest;
+            }
+            std::vector<double> own;
+            int failed = 0;
+            for (int i = 0; i < each; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                if (Fetch(port, request) <= 0) ++failed;
+                own.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+            std::lock_guard<std::mutex> lock(FLock);
+            FLatencies.insert(FLatencies.end(), own.begin(), own.end());
+            FFailed += failed;
+            if (--FLeft == 0) FDone.notify_all();
+        }
+    }
+
+    std::mutex FLock;
+    std::condition_variable FGo, FDone;
+    bool FStopping = false;
+    uint64_t FRound = 0;
+    int FPort = 0, FEach = 0, FLeft = 0, FFailed = 0;
+    std::string FRequest;
+    std::vector<double> FLatencies;
+    std::vector<std::thread> FThreads;
+};
+
 struct World {
     fs::path root;
     std::unique_ptr<zf::TcvHTTPServer> server;
     Peer python, nginx;
     std::unique_ptr<zf::bench::TPlainHTTPServer> plain;
+    std::unique_ptr<TClients> clients;
 
     World() {
         char pattern[] = "/tmp/zf-http-bench-XXXXXX";
@@ -116,8 +197,10 @@ struct World {
 
         plain = std::make_unique<zf::bench::TPlainHTTPServer>((root / "www").string(), kClients);
         WaitForPort("the plain server", plain->Port());
+        clients = std::make_unique<TClients>();
     }
     ~World() {
+        clients.reset();
         plain.reset();
         server->SetStarted(false);
         for (int i = 0; i < 300 && server->Started(); ++i) zf::CheckSynchronize(10);
@@ -139,32 +222,10 @@ void RunBatch(benchmark::State& state, int port, const std::string& path, int ea
     std::vector<double> latencies;
     int64_t failures = 0, requests = 0;
     double seconds = 0;
+    TClients& clients = *TheWorld().clients;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto batch = std::async(std::launch::async, [&] {
-            std::vector<std::future<std::pair<std::vector<double>, int>>> clients;
-            for (int c = 0; c < kClients; ++c)
-                clients.push_back(std::async(std::launch::async, [&] {
-                    std::vector<double> own;
-                    int failed = 0;
-                    for (int i = 0; i < each; ++i) {
-                        const auto t0 = std::chrono::steady_clock::now();
-                        if (Fetch(port, request) <= 0) ++failed;
-                        own.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-                    }
-                    return std::make_pair(own, failed);
-                }));
-            std::vector<double> all;
-            int failed = 0;
-            for (auto& c : clients) {
-                auto [own, f] = c.get();
-                all.insert(all.end(), own.begin(), own.end());
-                failed += f;
-            }
-            return std::make_pair(all, failed);
-        });
-        while (batch.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) zf::CheckSynchronize(1);
-        auto [all, failed] = batch.get();
+        auto [all, failed] = clients.Batch(port, request, each);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         latencies.insert(latencies.end(), all.begin(), all.end());
         failures += failed;

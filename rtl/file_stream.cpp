@@ -86,6 +86,14 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode, uint32_t ri
     FHandle = fd;
 }
 
+TFileStream::TFileStream(int handle, const std::string& fileName, uint16_t mode) : FFileName(fileName) {
+    if (const int error = LockFileForShareMode(handle, mode)) {
+        CloseHandle(handle);
+        throw EFOpenError("Unable to open file \"" + fileName + "\": " + ErrorText(error));
+    }
+    FHandle = handle;
+}
+
 TFileStream::~TFileStream() {
     if (FHandle >= 0) CloseHandle(FHandle);
 }

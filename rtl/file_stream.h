@@ -38,6 +38,9 @@ public:
     // the given permission bits less the umask. Raises EFCreateError ('Unable to create file "x": reason')
     // or EFOpenError ('Unable to open file "x": reason'); a folder cannot be opened.
     TFileStream(const std::string& fileName, uint16_t mode, uint32_t rights = 0666);
+    // Takes over a descriptor the caller opened for mode's access (closed also when this raises) and locks
+    // it for mode's sharing, raising EFOpenError as the open by name does when someone else's lock refuses.
+    TFileStream(int handle, const std::string& fileName, uint16_t mode);
     ~TFileStream() override;
 
     const std::string& FileName() const { return FFileName; }

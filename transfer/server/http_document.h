@@ -11,6 +11,7 @@ namespace zf {
 class TcvHTTPServerDocumentClientRequestHandler : public TcvHTTPServerClientBaseRequestHandler {
     ZF_CLASS(TcvHTTPServerDocumentClientRequestHandler, TcvHTTPServerClientBaseRequestHandler)
 public:
+    ~TcvHTTPServerDocumentClientRequestHandler() override;
     int HandleRequest(std::unique_ptr<TStream>& body) override;
     void ParseURI() override;
     virtual int ServeFile(std::unique_ptr<TStream>& body, const std::string& fileName);
@@ -20,6 +21,9 @@ public:
 
 private:
     std::string FRoot;
+    // The file HandleRequest found servable, opened while it was checked, until ServeFile takes it.
+    int FOpened = -1;
+    std::string FOpenedName;
 };
 
 } // namespace zf

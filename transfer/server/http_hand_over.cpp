@@ -1,7 +1,5 @@
 #include "transfer/server/http_hand_over.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "transfer/server/http_socket.h"
 
 namespace zf {
 
@@ -82,7 +81,7 @@ void DropHTTPConnections(int64_t server) {
         if (it == st.Lines.end()) return;
         left.swap(it->second.Connections);
     }
-    for (int handle : left) ::close(handle);
+    for (int handle : left) ResetHTTPConnection(handle);
 }
 
 } // namespace zf

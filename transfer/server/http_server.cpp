@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -362,10 +363,10 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int error = fd < 0 ? errno : 0;
     if (!error) {
-        linger l{1, 0};
-        setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
         int on = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        // Accepted connections take this over: answers go out without waiting for the client's ACKs.
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -401,37 +402,43 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
                     for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
                         idle.push_back({client, std::chrono::steady_clock::now()});
                         if (static_cast<int>(idle.size()) > kHTTPMaxIdleConnections) {
-                            ::close(idle.front().Handle);
+                            ResetHTTPConnection(idle.front().Handle);
                             idle.pop_front();
                         }
                     }
             }
             const auto expired = std::chrono::steady_clock::now() - std::chrono::milliseconds(kHTTPIdleTimeoutMs);
             while (!idle.empty() && idle.front().Since < expired) {
-                ::close(idle.front().Handle);
+                ResetHTTPConnection(idle.front().Handle);
                 idle.pop_front();
             }
             const Variant close = Prop(e, "CloseRequest");
             if ((!Empty(close) && close.AsBoolean()) || !Thread() || Thread()->Terminated()) break;
         }
-        for (const TIdle& c : idle) ::close(c.Handle);
+        for (const TIdle& c : idle) ResetHTTPConnection(c.Handle);
         DropHTTPConnections(Identity(FSessions));
         Broadcast("ServerStopped", e);
     }
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+        // The listener's linger (on, no time) acts only at its close; set before, every accepted connection
+        // would take it over and reset as it closes, dropping an answer still on its way.
+        linger l{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        ::close(fd);
+    }
 }
 
 void TcvHTTPServerServerHandler::StartClientHandler(TxomThreadDataObject* item, int handle) {
     TxomThreadService* clients = HTTPClientService();
     if (HTTPServerTerminating()) {
-        ::close(handle);
+        ResetHTTPConnection(handle);
         return;
     }
     // A worker that has just finished a connection of this server takes it at once; only when none waits
     // does a new element (and so perhaps a new thread) start.
     if (OfferHTTPConnection(Identity(FSessions), handle)) return;
     if (clients->QueueSize() >= kHTTPMaxWaitingConnections) {
-        ::close(handle);
+        ResetHTTPConnection(handle);
         return;
     }
     auto* e = Create<TcvElement>(nullptr);
@@ -476,6 +483,7 @@ const TcvHTTPServerClientHandler::TSettings& TcvHTTPServerClientHandler::Setting
     FSettings.Of = e;
     FSettings.Logging = static_cast<TcvHTTPServerLoggingLevel>(IntProp(e, "Logging", 1));
     FSettings.RequestHandlerClass = GetClass(TextProp(e, "ClientRequestHandlerClass"));
+    FSettings.Port = static_cast<uint16_t>(IntProp(e, "Port", 80));
     FSettings.UseSessions = IntProp(e, "UseSessions", 0) != 0;
     FSettings.AppID = TextProp(e, "AppID");
     FSettings.Agent = TextProp(e, "Agent");
@@ -486,11 +494,15 @@ const TcvHTTPServerClientHandler::TSettings& TcvHTTPServerClientHandler::Setting
 }
 
 void TcvHTTPServerClientHandler::ServeConnection(TxomThreadDataObject* element, int handle) {
-    LogLevel = SettingsOf(element->DataElement()).Logging;
+    const TSettings& settings = SettingsOf(element->DataElement());
+    LogLevel = settings.Logging;
     TcvServerSocket socket(handle);
+    // Log lines name the peer: asked now, a client that resets later does not take it out of them.
+    if (LogLevel >= hllInfo) socket.LearnPeer();
     try {
         // The TLS ports of the old set-up have no certificate layer here: they are served in the clear.
-        const int local = socket.LocalPort();
+        // Every connection's own port is the one the listener was bound to, unless the system chose it.
+        const int local = settings.Port != 0 ? settings.Port : socket.LocalPort();
         if (local == 187 || local == 203 || local == 219)
             ReportError(element, 0, "SSL Server couldn't be started: TLS is not available (0)");
         HandleConnection(element, &socket);

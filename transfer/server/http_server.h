@@ -159,6 +159,8 @@ private:
         TcvHTTPServerLoggingLevel Logging = hllErrors;
         TClass RequestHandlerClass = nullptr;
         bool UseSessions = false;
+        // The port the listener bound (0: the system chose one).
+        int Port = 0;
         std::string AppID, Agent;
         int64_t SessionTimeout = 0, AnswerTimeout = 0, MinAnswerRate = 0;
     };

@@ -1,9 +1,7 @@
 #include "transfer/server/http_socket.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -15,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace zf {
 
@@ -52,35 +51,59 @@ private:
 
 } // namespace
 
-TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {
-    // An accepted socket inherits the listener's zero linger, whose close would reset the connection and
-    // drop an answer still on its way; and answers go out without waiting for the client's ACKs.
-    linger off{0, 0};
-    setsockopt(FHandle, SOL_SOCKET, SO_LINGER, &off, sizeof off);
-    int on = 1;
-    setsockopt(FHandle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    // Every read and write tries first and waits only when the socket is not ready: a request is mostly
-    // there when its connection reaches a worker, and sendfile has no flag of its own for not blocking.
-    const int flags = fcntl(FHandle, F_GETFL);
-    if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(FHandle, F_SETFL, flags | O_NONBLOCK);
+namespace {
+
+// The address's text (when ip is given) and port.
+void DescribeAddress(const sockaddr_storage& a, std::string* ip, int& port) {
+    char text[INET6_ADDRSTRLEN] = "";
+    if (a.ss_family == AF_INET) {
+        auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
+        if (ip) inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+        port = ntohs(v4->sin_port);
+    } else if (a.ss_family == AF_INET6) {
+        auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
+        if (ip) inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+        port = ntohs(v6->sin6_port);
+    }
+    if (ip) *ip = text;
+}
+
+} // namespace
+
+void ResetHTTPConnection(int handle) {
+    linger reset{1, 0};
+    setsockopt(handle, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(handle);
+}
+
+TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {}
+
+void TcvServerSocket::LearnPeer() {
+    if (FPeerKnown) return;
+    FPeerKnown = true;
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
-    auto describe = [](const sockaddr_storage& a, std::string* ip, int& port) {
-        char text[INET6_ADDRSTRLEN] = "";
-        if (a.ss_family == AF_INET) {
-            auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
-            if (ip) inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-            port = ntohs(v4->sin_port);
-        } else if (a.ss_family == AF_INET6) {
-            auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
-            if (ip) inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-            port = ntohs(v6->sin6_port);
-        }
-        if (ip) *ip = text;
-    };
-    if (getpeername(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) describe(addr, &FRemoteIP, FRemotePort);
-    len = sizeof addr;
-    if (getsockname(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) describe(addr, nullptr, FLocalPort);
+    if (getpeername(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) DescribeAddress(addr, &FRemoteIP, FRemotePort);
+}
+
+const std::string& TcvServerSocket::RemoteIP() {
+    LearnPeer();
+    return FRemoteIP;
+}
+
+int TcvServerSocket::RemotePort() {
+    LearnPeer();
+    return FRemotePort;
+}
+
+int TcvServerSocket::LocalPort() {
+    if (FLocalPort < 0) {
+        FLocalPort = 0;
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        if (getsockname(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) DescribeAddress(addr, nullptr, FLocalPort);
+    }
+    return FLocalPort;
 }
 
 TcvServerSocket::~TcvServerSocket() { Close(); }
@@ -208,46 +231,71 @@ bool TcvServerSocket::SendString(std::string_view text, bool more) {
 bool TcvServerSocket::SendAnswer(std::string head, TStream* body, int64_t bodySize) {
     const int64_t left = body ? bodySize : 0;
     if (left <= 0) return SendString(head);
-    body->SetPosition(0);
-    if (left > kHTTPJoinedBodyBytes) return SendString(head, true) && SendStream(body);
+    // A file is read at its offsets from its start, without seeking there first or asking where it stands.
+    auto* file = dynamic_cast<THandleStream*>(body);
+    const int handle = file ? file->Handle() : -1;
+    if (left > kHTTPJoinedBodyBytes) {
+        if (!SendString(head, true)) return false;
+        if (handle >= 0)
+            if (const std::optional<bool> sent = SendFile(handle, 0, left)) return *sent;
+        body->SetPosition(0);
+        return SendStream(body);
+    }
     // A small body goes out with its header in one write: one packet and no sendfile.
-    size_t at = head.size();
-    head.resize(at + static_cast<size_t>(left));
-    for (int64_t got; at < head.size() && (got = body->Read(head.data() + at, static_cast<int64_t>(head.size() - at))) > 0;)
-        at += static_cast<size_t>(got);
+    const size_t start = head.size();
+    head.resize(start + static_cast<size_t>(left));
+    size_t at = start;
+    bool seekable = handle >= 0;
+    while (seekable && at < head.size()) {
+        const ssize_t got = ::pread(handle, head.data() + at, head.size() - at, static_cast<off_t>(at - start));
+        if (got > 0) at += static_cast<size_t>(got);
+        else if (got == 0 || errno != EINTR) {
+            seekable = got == 0 || errno != ESPIPE; // a pipe or socket is read as any stream
+            break;
+        }
+    }
+    if (!seekable) {
+        body->SetPosition(0);
+        for (int64_t got; at < head.size() && (got = body->Read(head.data() + at, static_cast<int64_t>(head.size() - at))) > 0;)
+            at += static_cast<size_t>(got);
+    }
     head.resize(at); // a file that became shorter ends the answer there
     return SendString(head);
 }
 
-bool TcvServerSocket::SendStream(TStream* stream) {
-    // A file goes from the page cache to the socket without passing through the program, as much at a time
-    // as the socket takes without waiting (the socket never blocks).
-    if (auto* file = dynamic_cast<THandleStream*>(stream); file && file->Handle() >= 0) {
-        off_t offset = static_cast<off_t>(stream->Position());
-        const off_t end = static_cast<off_t>(stream->Size());
-        // sendfile has no MSG_NOSIGNAL: a client that reset the connection would raise SIGPIPE.
-        TQuietPipe quiet;
-        while (offset < end) {
-            if (SendDeadlinePassed()) return false;
-            const ssize_t n = ::sendfile(FHandle, file->Handle(), &offset, static_cast<size_t>(end - offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!WaitWritable()) return false;
-                continue;
-            }
-            // Not a plain file: read it as any stream.
-            if (n < 0 && (errno == EINVAL || errno == ENOSYS) && offset == stream->Position()) break;
-            if (n == 0) break; // the file became shorter: the answer ends here, as with reading
-            if (n < 0) {
-                FLastError = errno;
-                return false;
-            }
+std::optional<bool> TcvServerSocket::SendFile(int handle, int64_t from, int64_t end) {
+    // From the page cache to the socket without passing through the program, as much at a time as the
+    // socket takes without waiting (the socket never blocks).
+    off_t offset = static_cast<off_t>(from);
+    // sendfile has no MSG_NOSIGNAL: a client that reset the connection would raise SIGPIPE.
+    TQuietPipe quiet;
+    while (offset < end) {
+        if (SendDeadlinePassed()) return false;
+        const ssize_t n = ::sendfile(FHandle, handle, &offset, static_cast<size_t>(end - offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitWritable()) return false;
+            continue;
         }
-        if (offset >= end || offset > static_cast<off_t>(stream->Position())) {
-            stream->SetPosition(end);
-            return true;
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS) && offset == from) return std::nullopt;
+        if (n == 0) break; // the file became shorter: the answer ends here, as with reading
+        if (n < 0) {
+            FLastError = errno;
+            return false;
         }
     }
+    return true;
+}
+
+bool TcvServerSocket::SendStream(TStream* stream) {
+    if (auto* file = dynamic_cast<THandleStream*>(stream); file && file->Handle() >= 0) {
+        const int64_t end = stream->Size();
+        if (const std::optional<bool> sent = SendFile(file->Handle(), stream->Position(), end)) {
+            if (*sent) stream->SetPosition(end);
+            return *sent;
+        }
+    }
+    // Not a plain file: read it as any stream.
     char block[65536];
     for (;;) {
         int64_t got = stream->Read(block, sizeof block);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,14 @@ constexpr int kHTTPSendTimeoutMs = 30000;
 // Bodies up to this size go out in the same write as their header.
 constexpr int64_t kHTTPJoinedBodyBytes = 16384;
 
+// Closes a connection that gets no answer with a reset at once, as a listener's zero linger does to the
+// connections it hands on (theirs is switched off: an answer still on its way would be dropped).
+void ResetHTTPConnection(int handle);
+
 class TcvServerSocket {
 public:
+    // handle: a connection accepted by the server's listener, non-blocking and without send delay (the
+    // listener's own no-delay, which accepted sockets take over), and without the listener's linger.
     explicit TcvServerSocket(int handle);
     ~TcvServerSocket();
     TcvServerSocket(const TcvServerSocket&) = delete;
@@ -45,11 +52,18 @@ public:
     int LastError() const { return FLastError; }
     std::string LastErrorDesc() const;
     bool LineTooLong() const { return FLineTooLong; }
-    const std::string& RemoteIP() const { return FRemoteIP; }
-    int RemotePort() const { return FRemotePort; }
-    int LocalPort() const { return FLocalPort; }
+    // The peer's address, asked of the system once, at the first of these calls or LearnPeer: a
+    // connection that logs asks at its start, before a client's reset could take the address away.
+    void LearnPeer();
+    const std::string& RemoteIP();
+    int RemotePort();
+    // Asked of the system at the first call.
+    int LocalPort();
 
 private:
+    // The handle's bytes from..end by sendfile (fewer when the file is shorter); false at a failure, none
+    // when the handle is nothing sendfile reads from.
+    std::optional<bool> SendFile(int handle, int64_t from, int64_t end);
     // Waits for bytes and fills the buffer; false at a time-out, an error or the end.
     bool Fill(int timeoutMs);
     // Whether the send deadline has passed (LastError ETIMEDOUT then).
@@ -62,8 +76,9 @@ private:
     int FHandle;
     int FLastError = 0;
     bool FLineTooLong = false;
+    bool FPeerKnown = false;
     std::string FRemoteIP;
-    int FRemotePort = 0, FLocalPort = 0;
+    int FRemotePort = 0, FLocalPort = -1;
     char FBuffer[8192];
     size_t FStart = 0, FEnd = 0;
     std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();

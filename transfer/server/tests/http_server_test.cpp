@@ -4,8 +4,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,6 +219,71 @@ TEST_F(HttpServer, ServesFilesAndNeverLeavesTheRoot) {
         EXPECT_EQ(Status(answer), 404) << path;
         EXPECT_EQ(answer.find("outside"), std::string::npos) << path;
         EXPECT_EQ(answer.find("root:"), std::string::npos) << path;
+    }
+}
+
+// Links inside the root are followed wherever they lead within it (also by an absolute path, through
+// /proc, or out of the root and back in); every way out of it, a loop, a /proc link and what is no plain file are refused
+// without hanging; a file the server may not read, or one locked against sharing, answers 500.
+TEST_F(HttpServer, LinksAreFollowedWithinTheRootAndEveryWayOutIsRefused) {
+    fs::create_symlink("a.htm", Root + "/rel.htm");
+    fs::create_symlink("../a.htm", Root + "/img/up.htm");
+    fs::create_symlink(Root + "/a.htm", Root + "/abs.htm");
+    fs::create_symlink("../root/a.htm", Root + "/back.htm");
+    fs::create_symlink("img", Root + "/pics");
+    fs::create_symlink("../secret.txt", Root + "/out.txt");
+    fs::create_symlink("../../secret.txt", Root + "/img/out.txt");
+    fs::create_symlink(Dir.Path(), Root + "/outdir");
+    fs::create_symlink("loop2", Root + "/loop1");
+    fs::create_symlink("loop1", Root + "/loop2");
+    fs::create_symlink("/proc/self/root" + Dir.File("secret.txt"), Root + "/procout.txt");
+    fs::create_symlink("/proc/self/root" + Root + "/a.htm", Root + "/procin.htm");
+    fs::create_symlink("/proc/self/fd/0", Root + "/stdin");
+    ASSERT_EQ(mkfifo((Root + "/fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", Root + "/tofifo");
+    ASSERT_TRUE(Start(Server.get()));
+    struct Case {
+        const char* Path;
+        int Status;
+        const char* Body;
+    };
+    for (const Case& c : {Case{"/rel.htm", 200, "<p>a</p>"}, Case{"/img/up.htm", 200, "<p>a</p>"},
+                          Case{"/abs.htm", 200, "<p>a</p>"}, Case{"/back.htm", 200, "<p>a</p>"},
+                          Case{"/pics/a.jpg", 200, "\xFF\xD8jpeg"}, Case{"/img//a.jpg", 200, "\xFF\xD8jpeg"},
+                          Case{"/out.txt", 404, ""}, Case{"/img/out.txt", 404, ""},
+                          Case{"/outdir/secret.txt", 404, ""}, Case{"/outdir/root/a.htm", 200, "<p>a</p>"},
+                          Case{"/loop1", 404, ""}, Case{"/procout.txt", 404, ""}, Case{"/procin.htm", 200, "<p>a</p>"}, Case{"/stdin", 404, ""},
+                          Case{"/fifo", 404, ""}, Case{"/tofifo", 404, ""}, Case{"/pics", 404, ""},
+                          Case{"/%2e%2e/secret.txt", 404, ""}, Case{"/a.htm%00", 404, ""}}) {
+        const std::string answer = Get(c.Path);
+        EXPECT_EQ(Status(answer), c.Status) << c.Path << "\n" << answer;
+        EXPECT_EQ(Body(answer), c.Body) << c.Path;
+    }
+
+    // The root named through a link of its own serves as well, and the links in it keep their answers.
+    const std::string linked = Dir.File("linked-root");
+    fs::create_symlink(Root, linked);
+    Stop(Server.get());
+    Server->RootFolder = linked + "/";
+    ASSERT_TRUE(Start(Server.get()));
+    EXPECT_EQ(Body(Get("/back.htm")), "<p>a</p>");
+    EXPECT_EQ(Status(Get("/out.txt")), 404);
+
+    // Someone else's exclusive lock refuses the shared open, as an open by name would.
+    const int held = ::open((Root + "/a.htm").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::string locked = Get("/rel.htm");
+    EXPECT_EQ(Status(locked), 500);
+    EXPECT_NE(locked.find("Unable to open file"), std::string::npos) << locked;
+    ::close(held);
+    EXPECT_EQ(Status(Get("/rel.htm")), 200);
+
+    if (geteuid() != 0) {
+        fs::permissions(Root + "/a.htm", fs::perms::none);
+        EXPECT_EQ(Status(Get("/a.htm")), 500);
+        EXPECT_EQ(Status(Get("/abs.htm")), 500);
+        fs::permissions(Root + "/a.htm", fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 
@@ -509,6 +577,13 @@ TEST_F(HttpServer, IdleConnectionsDoNotDelayOthers) {
         return got;
     });
     EXPECT_EQ(Body(late), "<p>a</p>");
+    // Stopping drops those still idle with a reset (the listener's zero linger), not an orderly end that
+    // would read as an empty answer.
+    Stop(Server.get());
+    char byte;
+    errno = 0;
+    EXPECT_EQ(recv(idle[2], &byte, 1, 0), -1);
+    EXPECT_EQ(errno, ECONNRESET);
     for (int fd : idle) close(fd);
 }
 

@@ -378,7 +378,12 @@ void TImageItem::_UpdateFileInfo(bool skipExif, bool resetPhotoDate) {
         } else if (auto* raw = dynamic_cast<TvxRAWBitmap*>(FGraphic->Bitmap()); raw && !raw->IsPreview()) {
             FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
         }
-        if (resetPhotoDate) FCleanExifPhotoDate = -1.0;
+        if (resetPhotoDate) {
+            // The file may have changed: the cached date goes, and the file's own is read again at once, so
+            // the recorded date columns follow the file and not the next reader.
+            FCleanExifPhotoDate = -1.0;
+            GetPhotoDate();
+        }
         if (!skipExif && FImageSize.empty()) {
             try {
                 if (wholeDng)

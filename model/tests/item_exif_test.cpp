@@ -47,6 +47,20 @@ TEST_F(ItemExifTest, PhotoDateFallsBackInOrder) {
     EXPECT_DOUBLE_EQ(undated->GetPhotoDate(), stamp);
 }
 
+// Updating the file information takes the file's date again at once, also when the file's metadata was
+// rewritten in between; without the reset the cached date stays.
+TEST_F(ItemExifTest, FileInformationReadsThePhotoDateAgain) {
+    auto item = Picture("redated.jpg", "'-DateTimeOriginal=2015:06:07 08:09:10'");
+    item->UpdateFileInfo(false);
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", item->CleanExifPhotoDate()), "2015-06-07 08:09:10");
+    testkit::MustRunTool("exiftool -q -overwrite_original '-DateTimeOriginal=2016:01:02 03:04:05' " +
+                         Quoted(item->FileName()));
+    item->_UpdateFileInfo(false, false);
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", item->CleanExifPhotoDate()), "2015-06-07 08:09:10");
+    item->UpdateFileInfo(true);
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", item->CleanExifPhotoDate()), "2016-01-02 03:04:05");
+}
+
 TEST_F(ItemExifTest, DimensionsComeFromTheFrameHeader) {
     auto item = Picture("large.jpg", "-Make=Maker", "3000x2000");
     EXPECT_EQ(item->ImageDimensions(), "3000x2000");

@@ -286,6 +286,8 @@ private:
         }
         if (currency)
             FOut += FloatToStrF(Arg().VCurrency(), format, precision, digits, FSettings);
+        else if (format == ffFixed)
+            AppendFloatFixed(FOut, Arg().VExtended(), digits, FSettings);
         else
             FOut += FloatToStrF(Arg().VExtended(), format, precision, digits, FSettings);
     }

@@ -28,7 +28,7 @@ public:
         while (pos < len) {
             size_t percent = FFmt.find('%', pos);
             if (percent == std::string_view::npos) percent = len;
-            FOut.append(FFmt, pos, percent - pos);
+            if (percent > pos) FOut.append(FFmt, pos, percent - pos);
             pos = percent;
             // A "%" as the very last character is dropped, as the runtime does.
             if (pos + 1 < len) {

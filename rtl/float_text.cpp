@@ -385,6 +385,49 @@ template <class F> DecimalDigits ToDecimal(F v, int need) {
     return r;
 }
 
+// Fixed notation straight from a value's bits, where that gives what the digits above give. From 4 up to
+// 2^64 the generator scales by no power of ten, so its digits are the value's exact decimal expansion rounded
+// half to even at `need` digits; the text then keeps `frac` decimals, rounding half up. The first rounding
+// changes the rounding digit only through a run of nines after it, which adds one to it: that turns the
+// outcome only for a 4, and so does the runtime's guard against "...4999" tails. So a 4 followed by an 8 or a
+// 9 is left to the digit path; otherwise integers give the kept digits and the rounding digit. Returns the
+// length laid in `text` (kFixedDirectSize bytes), 0 when the value is left to that path.
+constexpr size_t kFixedDirectSize = 48;
+
+template <class F> size_t LayFixedDirect(char* text, F v, int need, int frac, char point) {
+    if (frac < 0 || frac > 18 || !std::isfinite(v)) return 0;
+    uint64_t significand;
+    int exponent;
+    if (v == 0 || !SignificandOf(v, significand, exponent)) return 0;
+    if (exponent < 3 || exponent > 64) return 0; // below 4 the generator scales by a power of ten
+    const int shift = 64 - exponent;              // the bits of the fraction, 0 to 61
+    const uint64_t mask = shift == 0 ? 0 : (uint64_t(1) << shift) - 1;
+    const uint64_t integer = shift == 0 ? significand : significand >> shift;
+    const uint64_t fraction = significand & mask;
+    int length = 1;
+    while (length < 20 && integer >= kPowersOfTen[length])
+        ++length;
+    const int cut = length + frac; // digits kept
+    if (cut > need - 2) return 0;
+    const u128 head = u128(fraction) * kPowersOfTen[frac + 1];
+    const auto decimals = static_cast<uint64_t>(head >> shift); // frac digits and the rounding one
+    uint64_t kept = integer * kPowersOfTen[frac] + decimals / 10;
+    const auto roundDigit = static_cast<int>(decimals % 10);
+    if (roundDigit == 4 && (u128(static_cast<uint64_t>(head) & mask) * 10 >> shift) >= 8) return 0;
+    if (roundDigit >= 5) ++kept;
+    char* out = text;
+    if (std::signbit(v)) *out++ = '-';
+    char digits[24];
+    const auto count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, kept).ptr - digits);
+    // kept is at least 4 * 10^frac: it has an integer digit before the decimals
+    out = std::copy_n(digits, count - frac, out);
+    if (frac > 0) {
+        *out++ = point;
+        out = std::copy_n(digits + count - frac, frac, out);
+    }
+    return static_cast<size_t>(out - text);
+}
+
 std::string SpecialText(const DecimalDigits& v) {
     if (v.kind == DecimalDigits::NotANumber) return "Nan";
     return v.negative ? "-Inf" : "+Inf";
@@ -665,22 +708,51 @@ std::string StrFloat(float v, int minWidth, int decimals) {
     return detail::StrFloat(ToDecimal(v, kSingleProfile.mantissaDigits), kSingleProfile, minWidth, decimals);
 }
 
+namespace {
+
+// ffFixed's decimals: -1 asks for two, more than 18 give 18.
+int FixedDecimals(int digits) {
+    return digits == -1 ? 2 : std::min(digits, 18);
+}
+
+template <class F>
+std::string FloatToStrFOf(F v, const FloatProfile& profile, TFloatFormat format, int precision, int digits,
+                          const TFormatSettings& settings) {
+    if (format == ffFixed) {
+        char text[kFixedDirectSize];
+        const size_t n =
+            LayFixedDirect(text, v, profile.mantissaDigits, FixedDecimals(digits), settings.DecimalSeparator);
+        if (n > 0) return std::string(text, n);
+    }
+    return detail::FloatToStrF(ToDecimal(v, profile.mantissaDigits), profile, format, precision, digits,
+                               settings);
+}
+
+} // namespace
+
 std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& settings) {
-    return detail::FloatToStrF(ToDecimal(v, kDoubleProfile.mantissaDigits), kDoubleProfile, format, precision,
-                               digits, settings);
+    return FloatToStrFOf(v, kDoubleProfile, format, precision, digits, settings);
 }
 
 std::string FloatToStrF(long double v, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& settings) {
-    return detail::FloatToStrF(ToDecimal(v, kExtendedProfile.mantissaDigits), kExtendedProfile, format,
-                               precision, digits, settings);
+    return FloatToStrFOf(v, kExtendedProfile, format, precision, digits, settings);
 }
 
 std::string FloatToStrF(float v, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& settings) {
-    return detail::FloatToStrF(ToDecimal(v, kSingleProfile.mantissaDigits), kSingleProfile, format, precision,
-                               digits, settings);
+    return FloatToStrFOf(v, kSingleProfile, format, precision, digits, settings);
+}
+
+void AppendFloatFixed(std::string& out, long double v, int digits, const TFormatSettings& settings) {
+    char text[kFixedDirectSize];
+    const size_t n =
+        LayFixedDirect(text, v, kExtendedProfile.mantissaDigits, FixedDecimals(digits), settings.DecimalSeparator);
+    if (n > 0)
+        out.append(text, n);
+    else
+        out += FloatToStrF(v, ffFixed, 9999, digits, settings);
 }
 
 std::string FloatToStrF(float v, TFloatFormat format, int precision, int digits) {

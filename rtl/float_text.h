@@ -41,6 +41,8 @@ std::string FloatToStrF(long double v, TFloatFormat format, int precision, int d
 std::string FloatToStrF(float v, TFloatFormat format, int precision, int digits);
 std::string FloatToStrF(float v, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& settings);
+// FloatToStrF(v, ffFixed, 9999, digits, settings) added to the end of `out`.
+void AppendFloatFixed(std::string& out, long double v, int digits, const TFormatSettings& settings);
 
 // Picture formatting: "#,##0.00", "0.###", "0.00E+00", "+#0.#;-#0.#;zero", quoted literals. The value is
 // formatted as the runtime's Extended, as its FormatFloat takes one. More than three sections raise Exception

@@ -28,7 +28,7 @@ public:
         while (pos < len) {
             size_t percent = FFmt.find('%', pos);
             if (percent == std::string_view::npos) percent = len;
-            FOut.append(FFmt, pos, percent - pos);
+            if (percent > pos) FOut.append(FFmt, pos, percent - pos);
             pos = percent;
             // A "%" as the very last character is dropped, as the runtime does.
             if (pos + 1 < len) {
@@ -286,6 +286,8 @@ private:
         }
         if (currency)
             FOut += FloatToStrF(Arg().VCurrency(), format, precision, digits, FSettings);
+        else if (format == ffFixed)
+            AppendFloatFixed(FOut, Arg().VExtended(), digits, FSettings);
         else
             FOut += FloatToStrF(Arg().VExtended(), format, precision, digits, FSettings);
     }

@@ -154,7 +154,9 @@ struct TExpr {
     // An integer operator or comparison over variables, constants and other such operators: it can be
     // computed on plain integers when its operands hold integers at run time.
     bool PureInt = false;
-    TIntOperand FastA, FastB; // a PureInt operator's operands when both are plain values
+    // "/" over such operands: their quotient as a Double, computed in line while both hold integers.
+    bool IntQuotient = false;
+    TIntOperand FastA, FastB; // a PureInt or IntQuotient operator's operands when both are plain values
     // An integer operator whose operands are all declared integers: Int64 overflow wraps around.
     bool Wraps = false;
 

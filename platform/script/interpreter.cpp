@@ -896,6 +896,13 @@ Variant TInterpreter::Eval(const TExpr& e) {
             if (FastCompare(e, b)) return Variant(b);
             if (FastInt(e, v, narrow)) return narrow ? Variant(static_cast<int32_t>(v)) : Variant(v);
         }
+        if (e.IntQuotient) {
+            // As the variant rules divide two integers; a zero divisor takes their way, to their errors.
+            int64_t a, b;
+            bool na, nb;
+            if (OperandsInt(e, a, na, b, nb) && b != 0)
+                return Variant(static_cast<double>(a) / static_cast<double>(b));
+        }
         if (e.Op == TTok::kwAnd || e.Op == TTok::kwOr) return EvalAndOr(e);
         if (e.Args[0]->Kind == TExprKind::Index) {
             bool b;
@@ -1337,6 +1344,11 @@ private:
     size_t FCount = 0;
 };
 
+// The kinds a Variant array holds as they come, which its element check leaves alone.
+bool EntersArrayAsIs(TVarType t) {
+    return t == varInteger || t == varInt64 || t == varDouble || t == varBoolean;
+}
+
 // A literal whose values a bound routine can take without a Variant array: no set ranges in it.
 bool PlainArrayLiteral(const TExpr& e) {
     if (e.Kind != TExprKind::ArrayLit) return false;
@@ -1386,7 +1398,8 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
             if (n <= 6 && PlainArrayLiteral(a) && cells.Fits(a.Args.size())) {
                 Variant* first = cells.Next();
                 for (const PExpr& item : a.Args) cells.Add([&] { return Eval(*item); });
-                for (size_t k = 0; k < a.Args.size(); ++k) VarArrayPrepareElement(first[k]);
+                for (size_t k = 0; k < a.Args.size(); ++k)
+                    if (!EntersArrayAsIs(first[k].VType())) VarArrayPrepareElement(first[k]);
                 elements[i] = {first, a.Args.size(), false};
                 elementArgs |= 1u << i;
                 ptrs[i] = temps.MakeEmpty(i);

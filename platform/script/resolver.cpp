@@ -1437,9 +1437,10 @@ private:
                 e.Wraps = e.Op != TTok::kwNot && IsDeclaredInteger(*e.Args[0]);
             if (e.Kind == TExprKind::Binary) {
                 e.Wraps = IsIntArithmetic(e.Op) && IsDeclaredInteger(*e.Args[0]) && IsDeclaredInteger(*e.Args[1]);
-                e.PureInt = (IsIntArithmetic(e.Op) || IsComparison(e.Op)) && IsIntOperand(*e.Args[0]) &&
-                            IsIntOperand(*e.Args[1]);
-                if (e.PureInt && IsPlainValue(*e.Args[0]) && IsPlainValue(*e.Args[1])) {
+                const bool intOperands = IsIntOperand(*e.Args[0]) && IsIntOperand(*e.Args[1]);
+                e.PureInt = (IsIntArithmetic(e.Op) || IsComparison(e.Op)) && intOperands;
+                e.IntQuotient = e.Op == TTok::Slash && intOperands;
+                if ((e.PureInt || e.IntQuotient) && IsPlainValue(*e.Args[0]) && IsPlainValue(*e.Args[1])) {
                     e.FastA = OperandOf(*e.Args[0]);
                     e.FastB = OperandOf(*e.Args[1]);
                 }

@@ -3,12 +3,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 
 #include "rtl/exceptions.h"
 #include "rtl/float_text.h"
+#include "rtl/format.h"
 #include "rtl/tests/float_text_reference.h"
 
 namespace zf {
@@ -263,6 +265,66 @@ TEST(FloatText, SettingsChangeSeparatorsAndCurrencyLayout) {
     fs.ThousandSeparator = '\0';
     cases.Add(Pascal("FloatToStrF", 1234567.5, ", ffNumber, 15, 1, FS"),
               FloatToStrF(1234567.5, ffNumber, 15, 1, fs), "FS.ThousandSeparator := #0;");
+    ExpectSameAsPascal(cases);
+}
+
+// Fixed notation from 4 up to 2^64 is read from the value's bits: the edges of that range, carries into the
+// integer digits, ties, the runtime's own turn of a 4 followed by nines, nines up to the last digit computed,
+// and as many decimals as the digits allow, for Extended, Double and Single, through FloatToStrF and Format.
+TEST(FloatText, FixedNotationMatchesTheRuntimeAcrossTheDirectRange) {
+    std::vector<long double> values;
+    const char* texts[] = {"4", "3.99999999999999999989", "4.0000000000000000002", "5.995", "9.995", "99999.995",
+                           "12.345", "7.125", "4.5", "5.5", "6.5", "12.3449999999999999998",
+                           "12.34499999999999999", "6.2549999999999999999", "6.25499999999999998", "1234.56789",
+                           "7.1299999999999999999", "8.9999999999999999999", "999999.9999999999999", "4.00000001",
+                           "18446744073709551615", "18446744073709551616", "18446744073709549568",
+                           "1234567890123456789", "123456789012345678.5", "98765432109876.54321",
+                           "1073741823.99999999", "64.000000000000000001", "142857.142857142857142857",
+                           "0.5", "3.5", "1e-3"};
+    for (const char* t : texts) {
+        const long double x = std::strtold(t, nullptr);
+        values.push_back(x);
+        values.push_back(-x);
+        values.push_back(std::nextafter(x, 1e30L));
+    }
+    for (int i : {28, 29, 35, 699993, 999999, 1000000}) values.push_back(static_cast<long double>(i / 7.0));
+    std::mt19937_64 random(2718);
+    for (int i = 0; i < 300; ++i) {
+        const int exponent = 1 + static_cast<int>(random() % 66); // 2^0 to 2^66, around the range's ends
+        values.push_back(std::ldexp(static_cast<long double>(random() | 1ull << 63), exponent - 64));
+    }
+    auto extendedArg = [](long double x) {
+        uint64_t mantissa;
+        uint16_t signAndExponent;
+        std::memcpy(&mantissa, &x, 8);
+        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+        char arg[64];
+        std::snprintf(arg, sizeof arg, "X80(QWord($%016llX), %u)", static_cast<unsigned long long>(mantissa),
+                      static_cast<unsigned>(signAndExponent));
+        return std::string(arg);
+    };
+    testkit::TReferenceTable cases;
+    for (long double x : values) {
+        const std::string arg = extendedArg(x);
+        const double d = static_cast<double>(x);
+        const float f = static_cast<float>(x);
+        char single[32];
+        std::snprintf(single, sizeof single, "F32($%08X)", std::bit_cast<uint32_t>(f));
+        for (int decimals : {0, 1, 2, 3, 6, 9, 12, 15, 17, 18, 20, -1}) {
+            const std::string rest = ", ffFixed, 15, " + std::to_string(decimals) + ")";
+            cases.Add("FloatToStrF(" + arg + rest, FloatToStrF(x, ffFixed, 15, decimals));
+            cases.Add("FloatToStrF(" + PascalDouble(d) + rest, FloatToStrF(d, ffFixed, 15, decimals));
+            if (decimals <= 9) cases.Add(std::string("FloatToStrF(") + single + rest, FloatToStrF(f, ffFixed, 15, decimals));
+        }
+        cases.Add("Fmt('%.2f|%.0f|%f|%.18f', [" + arg + ", " + arg + ", " + arg + ", " + arg + "])",
+                  Format("%.2f|%.0f|%f|%.18f", {x, x, x, x}));
+    }
+    TFormatSettings comma;
+    comma.DecimalSeparator = ',';
+    cases.AddSetup(floattest::PascalNumberSettings(comma));
+    for (long double x : {5.995L, -12345.678L, 1e18L})
+        cases.Add("FmtS('%.2f %.0f', [" + extendedArg(x) + ", " + extendedArg(x) + "])",
+                  Format("%.2f %.0f", {x, x}, comma));
     ExpectSameAsPascal(cases);
 }
 

@@ -444,6 +444,36 @@ begin
     on E: EConvertError do WriteLn(E.ClassName);
   end;
 end.)"},
+    // Fixed-notation numbers through Format: a run of quotients hashed, values on each side of 4 and of
+    // 2^64, carries into the integer digits, ties; "/" over integer variables, Length, sums, Int64 ends and
+    // Variants that hold integers or text; Int64 and Double values in array literals.
+    {"fixed-notation", R"(program fixed;
+uses SysUtils, Math;
+var i, k, a, b, h: Integer; j: Int64; s, t: string; v, w: Variant; d: Double;
+procedure Show(x: Double); begin WriteLn(Format('%.2f|%.0f|%.5f|%f|%.15f', [x, x, x, x, x])); end;
+begin
+  h := 0;
+  for i := 1 to 20000 do
+  begin
+    s := Format('%d: %.2f', [i, i / 7]);
+    for k := 1 to Length(s) do h := (h * 31 + Ord(s[k])) mod 1000003;
+  end;
+  WriteLn(h, ' ', s);
+  Show(3.995); Show(3.9999999); Show(4.005); Show(5.995); Show(9.995); Show(99999.995); Show(-1234567.8949999);
+  Show(0.125); Show(4.125); Show(-6.5); Show(18446744073709551615.0); Show(9007199254740993.0); Show(1e15 + 0.5);
+  a := 10; b := 4; t := 'abcdefg';
+  WriteLn(Format('%.3f %.3f %.3f %.3f', [Length(t) / 3, (a + b) / 3, a / b, -a / b]));
+  j := High(Int64); WriteLn(Format('%.1f %.1f', [j / 1, j / -7]));
+  j := Low(Int64); WriteLn(Format('%.0f %.0f', [j / -1, j / a]));
+  v := 7; w := 2; d := v / w; WriteLn(Format('%.4f', [d])); d := v / 3; WriteLn(Format('%.4f', [d]));
+  v := '9'; d := v / b; WriteLn(Format('%.2f', [d]));
+  w := 0;
+  try WriteLn(v / w); except on E: Exception do WriteLn(E.ClassName); end;
+  b := 0;
+  try d := a / b; WriteLn(d); except on E: Exception do WriteLn(E.ClassName); end;
+  d := 2.75; j := 5000000000;
+  WriteLn(Format('%d %d %.1f %.3f', [j, a, d, j / 3]), ' ', Sum([d, 2.5, a / 4]):0:3);
+end.)"},
     // One member access meeting objects of different classes in turn: an exception the script made, a
     // list, a plain object.
     {"member-sites", R"(program sites;

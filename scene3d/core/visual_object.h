@@ -14,6 +14,7 @@
 #include "rtl/variant.h"
 #include "scene3d/core/object.h"
 #include "scene3d/core/physics.h"
+#include "scene3d/core/scene_interface.h"
 #include "scene3d/core/value_types.h"
 #include "vector/scene/object.h"
 
@@ -320,12 +321,24 @@ private:
     void ReadQuaternion(const std::string& Text);
     std::string QuaternionText() const;
     // Brings FAbsoluteMatrix up to date with the clock at Now, ancestors first, where it was not checked at
-    // Now yet (visual_object.cpp).
+    // Now yet (visual_object.cpp). Every path: stand-ins, stale ancestors, roots, physics bodies.
     void UpdateAbsolute(uint64_t Now);
     const TdxMatrix& AbsoluteMatrixRef() {
         const uint64_t now = dxPlacementClock();
-        if (FCheckedAt != now) UpdateAbsolute(now);
+        if (FCheckedAt != now) UpdateFromCurrentParent(now);
         return FAbsoluteMatrix;
+    }
+    // What a walk over a tree meets for nearly every object: the parent already current at Now, no stand-in
+    // and no body to tell; made here in line, anything else goes to UpdateAbsolute.
+    void UpdateFromCurrentParent(uint64_t Now) {
+        const TdxVisualObject* parent = dxAsVisual(FParent);
+        if (!parent || parent->FCheckedAt != Now || FStandingIn || FCollider) return UpdateAbsolute(Now);
+        FCheckedAt = Now;
+        if (FAbsoluteStamp >= FPlacementStamp && parent->FAbsoluteStamp <= FAbsoluteStamp) return;
+        dxMatrixMultiplyTo(FLocalMatrix, parent->FAbsoluteMatrix, FAbsoluteMatrix);
+        FAbsoluteStamp = Now;
+        FInverseCurrent = false;
+        if (FVisible && FScene && FScene->RepaintsChanges()) Repaint();
     }
 
     TdxPhysicsHandle FBody = nullptr;

@@ -2,6 +2,8 @@
 // and its ancestors; forgets a freed source of any owner; picks as its box outside design.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "scene3d/core/camera.h"
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/gl_device.h"
@@ -16,12 +18,14 @@ class TdxProbe : public TdxVisualObject {
 public:
     explicit TdxProbe(TComponent* AOwner) : TdxVisualObject(AOwner) {}
     void Render() override {
+        if (OnRender) OnRender();
         Matrices.push_back(GetAbsoluteMatrix());
         Inverses.push_back(InvertAbsoluteMatrix());
         Sizes.push_back(Width());
     }
     std::vector<TdxMatrix> Matrices, Inverses;
     std::vector<float> Sizes;
+    std::function<void()> OnRender;
 };
 
 TEST(DxProxy, DrawsTheSourceInItsPlaceAndRestoresIt) {
@@ -54,6 +58,32 @@ TEST(DxProxy, DrawsTheSourceInItsPlaceAndRestoresIt) {
     source->Position()->SetX(4);
     EXPECT_FLOAT_EQ(source->GetAbsoluteMatrix()(3, 0), 4);
     EXPECT_FLOAT_EQ(source->InvertAbsoluteMatrix()(3, 0), -4);
+}
+
+TEST(DxProxy, ASourceWhoseParentMovesWhileItStandsInKeepsTheProxysMatrixUntilItIsBack) {
+    TdxTestScene scene;
+    auto* holder = new TdxVisualObject(&scene);
+    scene.AddRoot(holder);
+    auto* source = new TdxProbe(&scene);
+    source->SetParent(holder);
+    source->Position()->SetPoint({1, 2, 3});
+    auto* proxy = new TdxProxyObject(&scene);
+    scene.AddRoot(proxy);
+    proxy->Position()->SetPoint({-5, 0, 0});
+    proxy->SetSourceObject(source);
+    source->GetAbsoluteMatrix();
+    // The parent moves and is read anew while the source draws, so the source alone is behind it.
+    source->OnRender = [holder] {
+        holder->Position()->SetX(7);
+        EXPECT_FLOAT_EQ(holder->GetAbsoluteMatrix()(3, 0), 7);
+    };
+    proxy->Render();
+    ASSERT_EQ(source->Matrices.size(), 1u);
+    EXPECT_FLOAT_EQ(source->Matrices[0](3, 0), -5);
+    EXPECT_FLOAT_EQ(source->Inverses[0](3, 0), 5);
+    source->OnRender = nullptr;
+    EXPECT_FLOAT_EQ(source->GetAbsoluteMatrix()(3, 0), 8);
+    EXPECT_FLOAT_EQ(source->InvertAbsoluteMatrix()(3, 0), -8);
 }
 
 TEST(DxProxy, RefusesItselfAndItsAncestors) {

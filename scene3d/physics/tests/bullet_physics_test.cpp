@@ -215,6 +215,23 @@ TEST_F(DxBulletPhysics, ACollidersAloneNeverMovesAndNoStepRuns) {
     EXPECT_LT(ball->AbsolutePosition().Z, 0);
 }
 
+TEST_F(DxBulletPhysics, AColliderUnderAMovedParentTakesItsBodyAlongWhenItIsRead) {
+    auto* group = Add(0, 0, 0);
+    auto* wall = new TdxVisualObject(&Scene);
+    wall->SetParent(group);
+    wall->Position()->SetPoint({3, 4, 5});
+    wall->SetCollider(true);
+    ASSERT_NE(wall->Body(), nullptr);
+    // The parent is read first, so that the collider alone is behind it.
+    group->Position()->SetX(10);
+    EXPECT_FLOAT_EQ(group->AbsolutePosition().X, 10);
+    const TdxMatrix moved = wall->GetAbsoluteMatrix();
+    EXPECT_FLOAT_EQ(moved(3, 0), 13);
+    TdxMatrix m;
+    Scene.Bullet()->GetBodyMatrix(wall->Body(), m);
+    EXPECT_EQ(m.M[3], moved.M[3]);
+}
+
 TEST_F(DxBulletPhysics, ParkingTheSameBodyTwiceQueuesItOnce) {
     auto* box = Add(0, 0, 0);
     box->SetCollider(true);

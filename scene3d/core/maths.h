@@ -163,11 +163,12 @@ inline void dxMatrixMultiplyTo(const TdxMatrix& M1, const TdxMatrix& M2, TdxMatr
     const __m128 b0 = _mm_loadu_ps(&M2.M[0].X), b1 = _mm_loadu_ps(&M2.M[1].X);
     const __m128 b2 = _mm_loadu_ps(&M2.M[2].X), b3 = _mm_loadu_ps(&M2.M[3].X);
     for (int i = 0; i < 4; ++i) {
-        const __m128 a = _mm_loadu_ps(&M1.M[i].X);
-        __m128 s = _mm_mul_ps(_mm_shuffle_ps(a, a, 0x00), b0);
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_shuffle_ps(a, a, 0x55), b1));
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_shuffle_ps(a, a, 0xAA), b2));
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_shuffle_ps(a, a, 0xFF), b3));
+        // The integer shuffle writes a register of its own: no copy of the row before each spread.
+        const __m128i a = _mm_castps_si128(_mm_loadu_ps(&M1.M[i].X));
+        __m128 s = _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(a, 0x00)), b0);
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(a, 0x55)), b1));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(a, 0xAA)), b2));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(a, 0xFF)), b3));
         _mm_storeu_ps(&Result.M[i].X, s);
     }
 #else

@@ -83,7 +83,8 @@ using TServe = std::function<bool(const std::function<void(int)>& listening, con
 
 class TServerChild {
 public:
-    TServerChild(const char* name, const TServe& serve) : FName(name) {
+    // comm: the child's name in ps and perf; its threads take it over.
+    TServerChild(const char* name, const char* comm, const TServe& serve) : FName(name) {
         int told[2];
         if (pipe2(told, O_CLOEXEC) != 0) std::exit(1);
         std::fflush(nullptr);
@@ -92,6 +93,7 @@ public:
             close(told[0]);
             signal(SIGTERM, StopChild);
             prctl(PR_SET_PDEATHSIG, SIGTERM);
+            prctl(PR_SET_NAME, comm);
             if (getppid() == 1) _exit(1);
             const bool clean = serve([&](int port) { (void)!write(told[1], &port, sizeof port); },
                                      [] { return gChildStop != 0; });
@@ -136,7 +138,7 @@ struct Servers {
         std::ofstream(root / "www" / "small.htm") << "<html><body><p>" + std::string(200, 's') + "</p></body></html>";
         const std::string www = (root / "www").string();
 
-        ours = std::make_unique<TServerChild>("the embedded server", [&](const auto& listening, const auto& stop) {
+        ours = std::make_unique<TServerChild>("the embedded server", "zf-http-server", [&](const auto& listening, const auto& stop) {
             zf::SetMainThreadId();
             auto server = std::make_unique<zf::TcvHTTPServer>();
             server->Port = zf::testing::FreePort();
@@ -152,7 +154,7 @@ struct Servers {
             server.reset();
             return stopped;
         });
-        plain = std::make_unique<TServerChild>("the plain server", [&](const auto& listening, const auto& stop) {
+        plain = std::make_unique<TServerChild>("the plain server", "zf-http-plain", [&](const auto& listening, const auto& stop) {
             zf::bench::TPlainHTTPServer server(www, kClients);
             if (!zf::testing::WaitForPort(server.Port())) return false;
             listening(server.Port());

@@ -174,7 +174,7 @@ Servers* gServers = nullptr;
 
 // The clients: kClients threads made once and kept for every batch of every row. Threads made and ended
 // per batch cost each batch their ends, and a thread's end clears its stack, which interrupts every core
-// that runs a thread of this process: the servers inside this process would pay for that, nginx not.
+// that runs a thread of this process (a server inside it would pay for that, as ours once did).
 class TClients {
 public:
     TClients() {

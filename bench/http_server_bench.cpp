@@ -1,7 +1,8 @@
 // The embedded HTTP server serving a 1 MB file and a small page to 64 concurrent clients (one HTTP/1.0
 // request per connection, as the server speaks it), beside python3's http.server and nginx serving the same
 // folder, and beside a plain server of the embedded one's shape (one listener thread queueing each
-// connection to a worker pool, bench/plain_http_server.h), which shows what that shape itself costs. Each
+// connection to a worker pool, bench/plain_http_server.h), which shows what that shape itself costs, once
+// at the normal priority and once at the idle one the embedded server's thread services give. Each
 // iteration is one batch of requests; the counters give requests per second and the 99th percentile latency.
 // Every server runs in a process of its own, as nginx does: made inside the bench, its threads would share
 // one address space with the 64 client threads (its locks, its page tables and their cross-core flushes).
@@ -128,7 +129,7 @@ private:
 // The served folder, and our two servers on it in their child processes; made first thing in main.
 struct Servers {
     fs::path root;
-    std::unique_ptr<TServerChild> ours, plain;
+    std::unique_ptr<TServerChild> ours, plain, plainIdle;
 
     Servers() {
         char pattern[] = "/tmp/zf-http-bench-XXXXXX";
@@ -154,17 +155,23 @@ struct Servers {
             server.reset();
             return stopped;
         });
-        plain = std::make_unique<TServerChild>("the plain server", "zf-http-plain", [&](const auto& listening, const auto& stop) {
-            zf::bench::TPlainHTTPServer server(www, kClients);
-            if (!zf::testing::WaitForPort(server.Port())) return false;
-            listening(server.Port());
-            while (!stop()) poll(nullptr, 0, 10);
-            return true;
-        });
+        const auto plainAt = [&](int nice) {
+            return [&www, nice](const auto& listening, const auto& stop) {
+                zf::bench::TPlainHTTPServer server(www, kClients, nice);
+                if (!zf::testing::WaitForPort(server.Port())) return false;
+                listening(server.Port());
+                while (!stop()) poll(nullptr, 0, 10);
+                return true;
+            };
+        };
+        plain = std::make_unique<TServerChild>("the plain server", "zf-http-plain", plainAt(0));
+        // tpIdle, as the thread services start their workers.
+        plainIdle = std::make_unique<TServerChild>("the plain server at idle priority", "zf-http-plain19", plainAt(19));
     }
     ~Servers() {
         ours.reset();
         plain.reset();
+        plainIdle.reset();
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -324,10 +331,12 @@ void BM_SmallPage(benchmark::State& s) { RunBatch(s, gServers->ours->Port(), "/s
 void BM_SmallPage_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/small.htm", 20); }
 void BM_SmallPage_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/small.htm", 20); }
 void BM_SmallPage_Plain(benchmark::State& s) { RunBatch(s, gServers->plain->Port(), "/small.htm", 20); }
+void BM_SmallPage_PlainIdle(benchmark::State& s) { RunBatch(s, gServers->plainIdle->Port(), "/small.htm", 20); }
 void BM_File1MB(benchmark::State& s) { RunBatch(s, gServers->ours->Port(), "/big.bin", 4); }
 void BM_File1MB_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/big.bin", 4); }
 void BM_File1MB_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/big.bin", 4); }
 void BM_File1MB_Plain(benchmark::State& s) { RunBatch(s, gServers->plain->Port(), "/big.bin", 4); }
+void BM_File1MB_PlainIdle(benchmark::State& s) { RunBatch(s, gServers->plainIdle->Port(), "/big.bin", 4); }
 
 // A multipart body of that many parts, half of them without a header (the worst case for a parser that
 // looks for a part's header end beyond the part).
@@ -373,10 +382,12 @@ BENCHMARK(BM_SmallPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmallPage_PlainIdle)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File1MB_PlainIdle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -390,11 +401,19 @@ int main(int argc, char** argv) {
                                      "small page, 64 clients, vs a plain listener and worker pool"},
                                     {"BM_SmallPage_Plain", "BM_SmallPage_Nginx",
                                      "small page, 64 clients: the plain listener and pool vs nginx"},
+                                    {"BM_SmallPage", "BM_SmallPage_PlainIdle",
+                                     "small page, 64 clients, vs the plain listener and pool at idle priority"},
+                                    {"BM_SmallPage_PlainIdle", "BM_SmallPage_Nginx",
+                                     "small page, 64 clients: the plain listener and pool at idle priority vs nginx"},
                                     {"BM_File1MB", "BM_File1MB_Python", "1 MB file, 64 clients, vs python3"},
                                     {"BM_File1MB", "BM_File1MB_Nginx", "1 MB file, 64 clients, vs nginx"},
                                     {"BM_File1MB", "BM_File1MB_Plain", "1 MB file, 64 clients, vs a plain listener and worker pool"},
                                     {"BM_File1MB_Plain", "BM_File1MB_Nginx",
                                      "1 MB file, 64 clients: the plain listener and pool vs nginx"},
+                                    {"BM_File1MB", "BM_File1MB_PlainIdle",
+                                     "1 MB file, 64 clients, vs the plain listener and pool at idle priority"},
+                                    {"BM_File1MB_PlainIdle", "BM_File1MB_Nginx",
+                                     "1 MB file, 64 clients: the plain listener and pool at idle priority vs nginx"},
                                     {"BM_MultipartParse/10000", "BM_MultipartScan/10000",
                                      "multipart POST of 10 000 parts parsed, vs one delimiter scan"},
                                     {"BM_MultipartParse/40000", "BM_MultipartScan/40000",

@@ -1,12 +1,19 @@
 // The embedded HTTP server serving a 1 MB file and a small page to 64 concurrent clients (one HTTP/1.0
 // request per connection, as the server speaks it), beside python3's http.server and nginx serving the same
 // folder, and beside a plain server of the embedded one's shape (one listener thread queueing each
-// connection to a worker pool, bench/plain_http_server.h), which shows what that shape itself costs. Each iteration is one batch of requests; the counters give requests per second and the 99th
-// percentile latency. Beside them, the parsing of large multipart bodies against one plain scan of them.
+// connection to a worker pool, bench/plain_http_server.h), which shows what that shape itself costs, once
+// at the normal priority and once at the idle one the embedded server's thread services give. Each
+// iteration is one batch of requests; the counters give requests per second and the 99th percentile latency.
+// Every server runs in a process of its own, as nginx does: made inside the bench, its threads would share
+// one address space with the 64 client threads (its locks, its page tables and their cross-core flushes).
+// Beside them, the parsing of large multipart bodies against one plain scan of them.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -66,9 +74,114 @@ struct Peer {
     }
 };
 
+volatile sig_atomic_t gChildStop = 0;
+extern "C" void StopChild(int) { gChildStop = 1; }
+
+// A server of ours in a child process: forked before the bench makes any thread, so the child has none of
+// the parent's. serve builds the server, calls listening(port) once it listens and runs until stop() says
+// so (SIGTERM from the parent, or the parent's end), then stops it; its result is the child's exit status.
+using TServe = std::function<bool(const std::function<void(int)>& listening, const std::function<bool()>& stop)>;
+
+class TServerChild {
+public:
+    // comm: the child's name in ps and perf; its threads take it over.
+    TServerChild(const char* name, const char* comm, const TServe& serve) : FName(name) {
+        int told[2];
+        if (pipe2(told, O_CLOEXEC) != 0) std::exit(1);
+        std::fflush(nullptr);
+        FPid = fork();
+        if (FPid == 0) {
+            close(told[0]);
+            signal(SIGTERM, StopChild);
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            prctl(PR_SET_NAME, comm);
+            if (getppid() == 1) _exit(1);
+            const bool clean = serve([&](int port) { (void)!write(told[1], &port, sizeof port); },
+                                     [] { return gChildStop != 0; });
+            std::fflush(nullptr);
+            _exit(clean ? 0 : 2);
+        }
+        close(told[1]);
+        pollfd p{told[0], POLLIN, 0};
+        if (FPid < 0 || poll(&p, 1, 30000) != 1 || read(told[0], &FPort, sizeof FPort) != sizeof FPort) {
+            std::fprintf(stderr, "%s did not listen in time\n", name);
+            std::exit(1);
+        }
+        close(told[0]);
+    }
+    ~TServerChild() {
+        int status = 0;
+        kill(FPid, SIGTERM);
+        waitpid(FPid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s did not stop cleanly\n", FName);
+    }
+    TServerChild(const TServerChild&) = delete;
+    TServerChild& operator=(const TServerChild&) = delete;
+
+    int Port() const { return FPort; }
+
+private:
+    const char* FName;
+    pid_t FPid = -1;
+    int FPort = 0;
+};
+
+// The served folder, and our two servers on it in their child processes; made first thing in main.
+struct Servers {
+    fs::path root;
+    std::unique_ptr<TServerChild> ours, plain, plainIdle;
+
+    Servers() {
+        char pattern[] = "/tmp/zf-http-bench-XXXXXX";
+        root = mkdtemp(pattern);
+        fs::create_directories(root / "www");
+        std::ofstream(root / "www" / "big.bin", std::ios::binary) << std::string(1 << 20, 'z');
+        std::ofstream(root / "www" / "small.htm") << "<html><body><p>" + std::string(200, 's') + "</p></body></html>";
+        const std::string www = (root / "www").string();
+
+        ours = std::make_unique<TServerChild>("the embedded server", "zf-http-server", [&](const auto& listening, const auto& stop) {
+            zf::SetMainThreadId();
+            auto server = std::make_unique<zf::TcvHTTPServer>();
+            server->Port = zf::testing::FreePort();
+            server->RootFolder = www;
+            server->SetStarted(true);
+            // The main queue is served while the server starts: its listener hands its start to it.
+            if (!zf::testing::WaitForPort(server->Port)) return false;
+            listening(server->Port);
+            while (!stop()) zf::CheckSynchronize(10);
+            server->SetStarted(false);
+            for (int i = 0; i < 300 && server->Started(); ++i) zf::CheckSynchronize(10);
+            const bool stopped = !server->Started();
+            server.reset();
+            return stopped;
+        });
+        const auto plainAt = [&](int nice) {
+            return [&www, nice](const auto& listening, const auto& stop) {
+                zf::bench::TPlainHTTPServer server(www, kClients, nice);
+                if (!zf::testing::WaitForPort(server.Port())) return false;
+                listening(server.Port());
+                while (!stop()) poll(nullptr, 0, 10);
+                return true;
+            };
+        };
+        plain = std::make_unique<TServerChild>("the plain server", "zf-http-plain", plainAt(0));
+        // tpIdle, as the thread services start their workers.
+        plainIdle = std::make_unique<TServerChild>("the plain server at idle priority", "zf-http-plain19", plainAt(19));
+    }
+    ~Servers() {
+        ours.reset();
+        plain.reset();
+        plainIdle.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+Servers* gServers = nullptr;
+
 // The clients: kClients threads made once and kept for every batch of every row. Threads made and ended
 // per batch cost each batch their ends, and a thread's end clears its stack, which interrupts every core
-// that runs a thread of this process: the servers inside this process would pay for that, nginx not.
+// that runs a thread of this process (a server inside it would pay for that, as ours once did).
 class TClients {
 public:
     TClients() {
@@ -146,26 +259,13 @@ private:
     std::vector<std::thread> FThreads;
 };
 
+// The peers run by their own programs, and the clients: made at the first row that needs them.
 struct World {
-    fs::path root;
-    std::unique_ptr<zf::TcvHTTPServer> server;
     Peer python, nginx;
-    std::unique_ptr<zf::bench::TPlainHTTPServer> plain;
     std::unique_ptr<TClients> clients;
 
     World() {
-        char pattern[] = "/tmp/zf-http-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        fs::create_directories(root / "www");
-        std::ofstream(root / "www" / "big.bin", std::ios::binary) << std::string(1 << 20, 'z');
-        std::ofstream(root / "www" / "small.htm") << "<html><body><p>" + std::string(200, 's') + "</p></body></html>";
-
-        server = std::make_unique<zf::TcvHTTPServer>();
-        server->Port = zf::testing::FreePort();
-        server->RootFolder = (root / "www").string();
-        server->SetStarted(true);
-        WaitForPort("the embedded server", server->Port);
-
+        const fs::path& root = gServers->root;
         python.port = zf::testing::FreePort();
         python.pid = fork();
         if (python.pid == 0) {
@@ -194,25 +294,15 @@ struct World {
             _exit(127);
         }
         WaitForPort("nginx", nginx.port);
-
-        plain = std::make_unique<zf::bench::TPlainHTTPServer>((root / "www").string(), kClients);
-        WaitForPort("the plain server", plain->Port());
         clients = std::make_unique<TClients>();
-    }
-    ~World() {
-        clients.reset();
-        plain.reset();
-        server->SetStarted(false);
-        for (int i = 0; i < 300 && server->Started(); ++i) zf::CheckSynchronize(10);
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 
+// Ended before the servers (main ends them): the clients' threads first, then the peers' processes.
+std::unique_ptr<World> gWorld;
 World& TheWorld() {
-    static World world;
-    return world;
+    if (!gWorld) gWorld = std::make_unique<World>();
+    return *gWorld;
 }
 
 // One batch: kClients clients, each sending `each` requests one after the other; the main thread serves
@@ -237,14 +327,16 @@ void RunBatch(benchmark::State& state, int port, const std::string& path, int ea
     state.counters["failed"] = static_cast<double>(failures);
 }
 
-void BM_SmallPage(benchmark::State& s) { RunBatch(s, TheWorld().server->Port, "/small.htm", 20); }
+void BM_SmallPage(benchmark::State& s) { RunBatch(s, gServers->ours->Port(), "/small.htm", 20); }
 void BM_SmallPage_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/small.htm", 20); }
 void BM_SmallPage_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/small.htm", 20); }
-void BM_SmallPage_Plain(benchmark::State& s) { RunBatch(s, TheWorld().plain->Port(), "/small.htm", 20); }
-void BM_File1MB(benchmark::State& s) { RunBatch(s, TheWorld().server->Port, "/big.bin", 4); }
+void BM_SmallPage_Plain(benchmark::State& s) { RunBatch(s, gServers->plain->Port(), "/small.htm", 20); }
+void BM_SmallPage_PlainIdle(benchmark::State& s) { RunBatch(s, gServers->plainIdle->Port(), "/small.htm", 20); }
+void BM_File1MB(benchmark::State& s) { RunBatch(s, gServers->ours->Port(), "/big.bin", 4); }
 void BM_File1MB_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/big.bin", 4); }
 void BM_File1MB_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/big.bin", 4); }
-void BM_File1MB_Plain(benchmark::State& s) { RunBatch(s, TheWorld().plain->Port(), "/big.bin", 4); }
+void BM_File1MB_Plain(benchmark::State& s) { RunBatch(s, gServers->plain->Port(), "/big.bin", 4); }
+void BM_File1MB_PlainIdle(benchmark::State& s) { RunBatch(s, gServers->plainIdle->Port(), "/big.bin", 4); }
 
 // A multipart body of that many parts, half of them without a header (the worst case for a parser that
 // looks for a part's header end beyond the part).
@@ -290,28 +382,42 @@ BENCHMARK(BM_SmallPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmallPage_PlainIdle)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_File1MB_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File1MB_PlainIdle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return zf::bench::RunWithPeers(argc, argv,
+    Servers servers;
+    gServers = &servers;
+    const int result = zf::bench::RunWithPeers(argc, argv,
                                    {{"BM_SmallPage", "BM_SmallPage_Python", "small page, 64 clients, vs python3"},
                                     {"BM_SmallPage", "BM_SmallPage_Nginx", "small page, 64 clients, vs nginx"},
                                     {"BM_SmallPage", "BM_SmallPage_Plain",
                                      "small page, 64 clients, vs a plain listener and worker pool"},
                                     {"BM_SmallPage_Plain", "BM_SmallPage_Nginx",
                                      "small page, 64 clients: the plain listener and pool vs nginx"},
+                                    {"BM_SmallPage", "BM_SmallPage_PlainIdle",
+                                     "small page, 64 clients, vs the plain listener and pool at idle priority"},
+                                    {"BM_SmallPage_PlainIdle", "BM_SmallPage_Nginx",
+                                     "small page, 64 clients: the plain listener and pool at idle priority vs nginx"},
                                     {"BM_File1MB", "BM_File1MB_Python", "1 MB file, 64 clients, vs python3"},
                                     {"BM_File1MB", "BM_File1MB_Nginx", "1 MB file, 64 clients, vs nginx"},
                                     {"BM_File1MB", "BM_File1MB_Plain", "1 MB file, 64 clients, vs a plain listener and worker pool"},
                                     {"BM_File1MB_Plain", "BM_File1MB_Nginx",
                                      "1 MB file, 64 clients: the plain listener and pool vs nginx"},
+                                    {"BM_File1MB", "BM_File1MB_PlainIdle",
+                                     "1 MB file, 64 clients, vs the plain listener and pool at idle priority"},
+                                    {"BM_File1MB_PlainIdle", "BM_File1MB_Nginx",
+                                     "1 MB file, 64 clients: the plain listener and pool at idle priority vs nginx"},
                                     {"BM_MultipartParse/10000", "BM_MultipartScan/10000",
                                      "multipart POST of 10 000 parts parsed, vs one delimiter scan"},
                                     {"BM_MultipartParse/40000", "BM_MultipartScan/40000",
                                      "multipart POST of 40 000 parts parsed, vs one delimiter scan"}});
+    gWorld.reset();
+    return result;
 }

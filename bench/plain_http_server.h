@@ -3,7 +3,8 @@
 // queues it to a pool of worker threads; a worker reads one HTTP/1.0 request, answers with the file of that
 // path below the root (its header, then the file by sendfile) or 404, and closes. Plain C++ and the system
 // calls alone, no settings, handlers or hardening: the bench runs it beside the embedded server to show the
-// cost of the shape apart from the server's own work.
+// cost of the shape apart from the server's own work. Its threads run at the nice value given: the embedded
+// server's run at the idle priority of the thread services.
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -11,6 +12,7 @@
 #include <poll.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,10 +29,17 @@ namespace zf::bench {
 
 class TPlainHTTPServer {
 public:
-    TPlainHTTPServer(std::string root, int workers) : FRoot(std::move(root)) {
+    TPlainHTTPServer(std::string root, int workers, int nice = 0) : FRoot(std::move(root)) {
         FListener = zf::testing::ListenOnLoopback(SOMAXCONN, FPort);
-        FListening = std::thread([this] { Listen(); });
-        for (int i = 0; i < workers; ++i) FWorkers.emplace_back([this] { Work(); });
+        FListening = std::thread([this, nice] {
+            Nice(nice);
+            Listen();
+        });
+        for (int i = 0; i < workers; ++i)
+            FWorkers.emplace_back([this, nice] {
+                Nice(nice);
+                Work();
+            });
     }
     ~TPlainHTTPServer() {
         {
@@ -49,6 +58,10 @@ public:
     int Port() const { return FPort; }
 
 private:
+    static void Nice(int nice) {
+        if (nice != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
+    }
+
     bool Stopping() {
         std::lock_guard<std::mutex> lock(FLock);
         return FStopping;

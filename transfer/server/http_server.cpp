@@ -42,8 +42,12 @@ std::mutex gUnitLock;
 TxomNotifier* gNotifier = nullptr;
 TxomThreadService* gServerService = nullptr;
 TxomThreadService* gClientService = nullptr;
-// Guards the element values that the main thread and the workers both touch.
-std::mutex gElementLock;
+// Guards the element values that the main thread and the workers both touch: one lock per element, from a
+// fixed set, so that workers on elements of their own do not wait for each other at every connection.
+std::mutex& ElementLock(const TcvElement* e) {
+    static std::mutex locks[64];
+    return locks[(reinterpret_cast<uintptr_t>(e) * 0x9E3779B97F4A7C15ull) >> 58];
+}
 
 void MakeUnit() {
     std::lock_guard<std::mutex> lock(gUnitLock);
@@ -63,11 +67,11 @@ void MakeUnit() {
 int64_t Identity(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 
 Variant Prop(TcvElement* e, const char* name) {
-    std::lock_guard<std::mutex> lock(gElementLock);
+    std::lock_guard<std::mutex> lock(ElementLock(e));
     return e->GetProp(name);
 }
 void SetProp(TcvElement* e, const char* name, const Variant& v) {
-    std::lock_guard<std::mutex> lock(gElementLock);
+    std::lock_guard<std::mutex> lock(ElementLock(e));
     e->SetProp(name, v);
 }
 bool Empty(const Variant& v) { return VarIsEmpty(v) || VarIsNull(v); }
@@ -443,7 +447,7 @@ void TcvHTTPServerServerHandler::StartClientHandler(TxomThreadDataObject* item, 
     }
     auto* e = Create<TcvElement>(nullptr);
     {
-        std::lock_guard<std::mutex> lock(gElementLock);
+        std::lock_guard<std::mutex> lock(ElementLock(item->DataElement()));
         e->Assign(item->DataElement());
     }
     e->SetProp("Socket", Variant(static_cast<int32_t>(handle)));

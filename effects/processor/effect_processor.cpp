@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "effects/processor/effect_apply.h"
+#include "effects/processor/step_file_remover.h"
 #include "framework/safe_file.h"
 #include "framework/thread_vars.h"
 #include "framework/wide_file.h"
@@ -36,6 +37,8 @@ std::string& UndoFolderName() {
 }
 
 void RemoveUndoFolder() {
+    // Files still queued for deletion go first, so the worker finds them and the folder can go.
+    TStepFileRemover::Instance().Finish();
     std::error_code error;
     if (!UndoFolderName().empty()) std::filesystem::remove_all(UndoFolderName(), error);
 }
@@ -76,6 +79,7 @@ void TEffectProcessor::AfterConstruction() {
 
 void TEffectProcessor::BeforeDestruction() {
     ClearUndoFrom(0);
+    if (FRemovalTicket) TStepFileRemover::Instance().WaitFor(FRemovalTicket);
     FreeAndNil(FUndoCollection);
     FreeAndNil(FLocalOptions);
     FreeAndNil(FGPXTracks);
@@ -151,10 +155,17 @@ void TEffectProcessor::WriteStep(TvxBitmap32* bitmap, const std::string& fileNam
         std::remove(part.c_str());
         throw;
     }
+    // The step replaced is moved aside and deleted by the remover: freeing a picture-sized file takes tens
+    // of milliseconds. Its name is new each time, so a deletion still queued is never renamed over.
+    const std::string aside = fileName + ".replaced" + std::to_string(FReplacedCount + 1);
+    const bool replaced = std::rename(fileName.c_str(), aside.c_str()) == 0;
+    if (replaced) ++FReplacedCount;
     if (std::rename(part.c_str(), fileName.c_str()) != 0) {
+        if (replaced) std::rename(aside.c_str(), fileName.c_str());
         std::remove(part.c_str());
         throw EFCreateError("Unable to create file \"" + fileName + "\"");
     }
+    if (replaced) FRemovalTicket = TStepFileRemover::Instance().Remove(aside);
 }
 
 TImageItem* TEffectProcessor::StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint) {

@@ -301,13 +301,15 @@ private:
     // The picture of a step file; raises when it cannot be read whole.
     static TvxBitmap32* ReadStep(const std::string& fileName);
     // The picture into a step file, through a temporary name so that a failed write leaves the old step.
-    static void WriteStep(TvxBitmap32* bitmap, const std::string& fileName);
+    void WriteStep(TvxBitmap32* bitmap, const std::string& fileName);
     // Swaps the picture with the step at index: reads it, stores the picture in its place, shows it.
     void SwapWithStep(TImageItem* image, int readIndex, int writeIndex);
 
     std::string FInstanceGUID;
     mutable std::string FTempFolder; // made on the first step, so throw-away processors make no folder
     int FUndoLevel = -1;
+    uint64_t FReplacedCount = 0; // names the replaced step files moved aside
+    uint64_t FRemovalTicket = 0; // the last of them queued for deletion; waited for before the end
     TvxProgressEvent FOnProgress;
     std::function<bool()> FCancelQuery;
     TObjectLink<TImageModel> FModel; // not owned

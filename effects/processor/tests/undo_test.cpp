@@ -3,8 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
+#include "effects/processor/step_file_remover.h"
 #include "effects/processor/tests/processor_fixture.h"
 #include "model/image_collection.h"
 #include "model/image_items.h"
@@ -30,6 +35,16 @@ protected:
         std::vector<std::string> result;
         for (int i = 0; i < list->Count(); ++i) result.push_back(list->Strings(i));
         return result;
+    }
+    // The names of the files in the step folder that belong to the processor with this GUID.
+    static std::vector<std::string> FilesOf(const std::string& guid) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(UndoStepFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(guid, 0) == 0) names.push_back(name.substr(guid.size()));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     std::vector<std::string> Redos() {
         auto list = MakeOwned<TStringList>();
@@ -117,6 +132,56 @@ TEST_F(UndoTest, StepFilesArePrivateAndGoWithTheirSteps) {
     const std::string first = Processor->UndoFileName(0);
     Processor.reset();
     EXPECT_FALSE(fs::exists(first));
+}
+
+// A swap moves the replaced step file aside for the remover: once it has run, only the steps' own files are
+// left, each holding the picture it should, and undo and redo go on from them.
+TEST_F(UndoTest, UndoAndRedoGoOnAfterTheReplacedFilesAreRemoved) {
+    auto item = Picture("p.png", Corners(600, 500)); // a step file of more than one written piece
+    const std::string guid = Processor->InstanceGUID();
+    const std::vector<std::string> steps{"0.cvatemp.tif", "1.cvatemp.tif"};
+    const std::string p0 = Rgb(item.get());
+    Processor->EffectNegative(item.get());
+    const std::string p1 = Rgb(item.get());
+    Processor->EffectFlip(item.get(), true, false);
+    const std::string p2 = Rgb(item.get());
+    const std::string p2File = item->Graphic()->Bitmap()->SavePixelsToString();
+
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p1);
+    TStepFileRemover::Instance().WaitForAll();
+    EXPECT_EQ(FilesOf(guid), steps);
+    EXPECT_TRUE(testkit::ReadFileBytes(Processor->UndoFileName(1)) == p2File);
+
+    Processor->EffectRedo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p2);
+    Processor->EffectUndo(item.get());
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p0);
+    TStepFileRemover::Instance().WaitForAll();
+    EXPECT_EQ(FilesOf(guid), steps);
+    Processor->EffectRedo(item.get());
+    Processor->EffectRedo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p2);
+    EXPECT_EQ(Processor->UndoLevel(), 1);
+}
+
+// A processor freed while the file its undo replaced still waits for the remover ends only once it is gone.
+TEST_F(UndoTest, AProcessorFreedWhileARemovalIsPendingLeavesNoFile) {
+    auto item = Picture("p.png", Corners());
+    const std::string guid = Processor->InstanceGUID();
+    auto hold = std::make_unique<TStepFileRemover::THold>();
+    Processor->EffectNegative(item.get());
+    Processor->EffectFlip(item.get(), true, false);
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(FilesOf(guid), (std::vector<std::string>{"0.cvatemp.tif", "1.cvatemp.tif", "1.cvatemp.tif.replaced1"}));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        hold.reset();
+    });
+    Processor.reset();
+    EXPECT_TRUE(FilesOf(guid).empty());
+    release.join();
 }
 
 TEST_F(UndoTest, AFailedRestoreLeavesLevelAndPicture) {

@@ -34,6 +34,10 @@ constexpr int ReservedWords = 6;
 // Streams that cannot tell their size deliver pixels in pieces of this many bytes, so a forged size costs
 // no more memory than the stream really holds.
 constexpr int64_t UnsizedChunk = 16 * 1024 * 1024;
+// Pixels go to a stream outside memory in writes of this many bytes. One write of many megabytes makes the
+// page cache take large folios, which the kernel can be slow to find (a 96 MB write measured 1.3 s where
+// the same bytes in 1 MiB writes took 0.03 s); pieces of this size cost nothing where it is not so.
+constexpr int64_t WritePiece = 1024 * 1024;
 
 [[noreturn]] void RaiseTruncated(const std::string& what) {
     throw EReadError("Corvanta pixel stream is truncated: " + what);
@@ -201,6 +205,10 @@ void TvxBitmap32::SavePixelsToStream(TStream* Stream) {
         const int64_t position = Stream->Position();
         Stream->SetSize(Stream->Size() + count);
         Stream->SetPosition(position);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(Bits());
+        for (int64_t done = 0; done < count; done += WritePiece)
+            Stream->WriteBuffer(bytes + done, std::min(WritePiece, count - done));
+        return;
     }
     if (count > 0) Stream->WriteBuffer(Bits(), count);
 }

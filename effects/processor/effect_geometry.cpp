@@ -290,17 +290,27 @@ void TEffectProcessor::EffectResize(TImageItem* image, TResizeSettings* settings
         return;
     const int pw = image->Graphic()->Width(), ph = image->Graphic()->Height();
     settings->ResolveForPicture(pw, ph);
-    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efResize]);
+    ClearUndoFrom(FUndoLevel + 1);
     auto resize = MakeOwned<TvxResizeTransform>();
-    resize->SetOnProgress(FOnProgress);
-    int tw = 0, th = 0;
-    settings->SizesFor(image, tw, th);
-    resize->SetWidth(tw);
-    resize->SetHeight(th);
-    if (!settings->EnlargeSmallImages() && tw >= pw && th >= ph) return;
-    resize->SetInterpolated(settings->Interpolated());
-    if (settings->Interpolated()) resize->SetFilter(settings->Filter());
-    resize->Apply(image->Graphic()->Bitmap());
+    TvxBitmap32* bitmap = image->Graphic()->Bitmap();
+    bool resizes = false;
+    Owned<TvxBitmap> resized;
+    // A resampled resize only reads the picture, so the undo step is written beside it; the new pixels
+    // replace the picture once the step is stored.
+    StoreUndoStep(image->Graphic(), zf::EffectCaptions[efResize], [&] {
+        resize->SetOnProgress(FOnProgress);
+        int tw = 0, th = 0;
+        settings->SizesFor(image, tw, th);
+        resize->SetWidth(tw);
+        resize->SetHeight(th);
+        resizes = settings->EnlargeSmallImages() || tw < pw || th < ph;
+        resize->SetInterpolated(settings->Interpolated());
+        if (settings->Interpolated()) resize->SetFilter(settings->Filter());
+        if (resizes && resize->Resamples()) resized = resize->Resized(bitmap);
+    });
+    if (!resizes) return;
+    if (resized) bitmap->AssignTaking(resized.get());
+    else resize->Apply(bitmap);
     if (settings->AdjustResolution()) {
         image->Graphic()->SetXDotsPerInch(float(std::trunc(settings->Resolution())));
         image->Graphic()->SetYDotsPerInch(float(std::trunc(settings->Resolution())));

@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "effects/processor/effect_apply.h"
+#include "effects/processor/step_file_remover.h"
 #include "framework/safe_file.h"
 #include "framework/thread_vars.h"
 #include "framework/wide_file.h"
+#include "framework/wide_file_stream.h"
 #include "helpers/guids.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
@@ -30,12 +34,35 @@ ZF_IMPLEMENT_CLASS(TEffectProcessor)
 
 namespace {
 
+// Runs write on a worker while work runs on this thread, and hands back what each raised. Both may only
+// read what the other reads; the worker alone touches what write changes until it is joined.
+void RunBeside(const std::function<void()>& write, const std::function<void()>& work, std::exception_ptr& writeError,
+               std::exception_ptr& workError) {
+    std::thread writer([&] {
+        try {
+            write();
+        } catch (...) {
+            writeError = std::current_exception();
+        }
+    });
+    try {
+        work();
+    } catch (...) {
+        workError = std::current_exception();
+    }
+    writer.join();
+}
+
+std::string StepPartName(const std::string& fileName) { return fileName + ".part"; }
+
 std::string& UndoFolderName() {
     static std::string name;
     return name;
 }
 
 void RemoveUndoFolder() {
+    // Files still queued for deletion go first, so the worker finds them and the folder can go.
+    TStepFileRemover::Instance().Finish();
     std::error_code error;
     if (!UndoFolderName().empty()) std::filesystem::remove_all(UndoFolderName(), error);
 }
@@ -76,6 +103,7 @@ void TEffectProcessor::AfterConstruction() {
 
 void TEffectProcessor::BeforeDestruction() {
     ClearUndoFrom(0);
+    if (FRemovalTicket) TStepFileRemover::Instance().WaitFor(FRemovalTicket);
     FreeAndNil(FUndoCollection);
     FreeAndNil(FLocalOptions);
     FreeAndNil(FGPXTracks);
@@ -137,32 +165,53 @@ void TEffectProcessor::AddUndoGraphic(TvxBitmap32Gr* graphic, const std::string&
     StoreUndoStep(graphic, hint);
 }
 
-TvxBitmap32* TEffectProcessor::ReadStep(const std::string& fileName) {
-    Owned<TvxBitmap32> bitmap = MakeOwned<TvxBitmap32>();
-    bitmap->LoadPixelsFromFile(fileName);
-    return bitmap.release();
+void TEffectProcessor::WriteStep(TvxBitmap32* bitmap, const std::string& fileName) {
+    WriteStepPart(bitmap, fileName);
+    PlaceStep(fileName);
 }
 
-void TEffectProcessor::WriteStep(TvxBitmap32* bitmap, const std::string& fileName) {
-    const std::string part = fileName + ".part";
+void TEffectProcessor::WriteStepPart(TvxBitmap32* bitmap, const std::string& fileName) {
+    const std::string part = StepPartName(fileName);
     try {
         bitmap->SavePixelsToFile(part);
     } catch (...) {
         std::remove(part.c_str());
         throw;
     }
+}
+
+void TEffectProcessor::PlaceStep(const std::string& fileName) {
+    const std::string part = StepPartName(fileName);
+    // The step replaced is moved aside and deleted by the remover: freeing a picture-sized file takes tens
+    // of milliseconds. Its name is new each time, so a deletion still queued is never renamed over.
+    const std::string aside = fileName + ".replaced" + std::to_string(FReplacedCount + 1);
+    const bool replaced = std::rename(fileName.c_str(), aside.c_str()) == 0;
+    if (replaced) ++FReplacedCount;
     if (std::rename(part.c_str(), fileName.c_str()) != 0) {
+        if (replaced) std::rename(aside.c_str(), fileName.c_str());
         std::remove(part.c_str());
         throw EFCreateError("Unable to create file \"" + fileName + "\"");
     }
+    if (replaced) FRemovalTicket = TStepFileRemover::Instance().Remove(aside);
 }
 
-TImageItem* TEffectProcessor::StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint) {
-    if (!FUseUndo || !graphic || graphic->IsEmpty()) return nullptr;
+TImageItem* TEffectProcessor::StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint,
+                                            const std::function<void()>& meanwhile) {
+    if (!FUseUndo || !graphic || graphic->IsEmpty()) {
+        if (meanwhile) meanwhile();
+        return nullptr;
+    }
     const int level = FUndoLevel + 1;
     const std::string file = UndoFileName(level);
     // The file first: a step whose file could not be written is never listed.
-    WriteStep(graphic->Bitmap(), file);
+    std::exception_ptr workError;
+    if (meanwhile) {
+        std::exception_ptr writeError;
+        RunBeside([&] { WriteStep(graphic->Bitmap(), file); }, meanwhile, writeError, workError);
+        if (writeError) std::rethrow_exception(writeError);
+    } else {
+        WriteStep(graphic->Bitmap(), file);
+    }
     TImageItems* steps = FUndoCollection->Items();
     TImageItem* step =
         level < steps->Count() ? steps->Items(level) : static_cast<TImageItem*>(steps->Add());
@@ -185,15 +234,29 @@ TImageItem* TEffectProcessor::StoreUndoStep(TvxBitmap32Gr* graphic, const std::s
             // A step without a thumbnail still undoes.
         }
     }
+    if (workError) std::rethrow_exception(workError);
     return step;
 }
 
 void TEffectProcessor::SwapWithStep(TImageItem* image, int readIndex, int writeIndex) {
     TImageItems* steps = FUndoCollection->Items();
-    Owned<TvxBitmap32> stored(ReadStep(steps->Items(readIndex)->FileName()));
     TvxBitmap32Gr* graphic = image->Graphic();
+    const std::string target = UndoFileName(writeIndex);
+    // The stored picture is read while the picture as it is now is written beside it. Its file is opened
+    // first: the two may have one name, and the open file keeps what it held once the new one takes it.
+    auto file = MakeOwned<TTntFileStream>(steps->Items(readIndex)->FileName(), fmOpenRead | fmShareDenyWrite);
+    auto stored = MakeOwned<TvxBitmap32>();
+    std::exception_ptr writeError, readError;
+    RunBeside([&] { WriteStepPart(graphic->Bitmap(), target); }, [&] { stored->LoadPixelsFromStream(file.get()); },
+              writeError, readError);
+    file.reset();
+    if (readError) {
+        if (!writeError) std::remove(StepPartName(target).c_str());
+        std::rethrow_exception(readError);
+    }
+    if (writeError) std::rethrow_exception(writeError);
     // The picture as it is now takes the step's place; only then is the stored one shown.
-    WriteStep(graphic->Bitmap(), UndoFileName(writeIndex));
+    PlaceStep(target);
     TImageItem* step = steps->Items(writeIndex);
     step->SetFileName(UndoFileName(writeIndex));
     step->SetImageName(steps->Items(readIndex)->GetImageName());

@@ -5,6 +5,7 @@
 // resizes, canvas sizes) is in effect_geometry.cpp.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "effects/effect_kinds.h"
@@ -295,19 +296,25 @@ private:
     void RedateCatalogVersions(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]);
     // Redates one picture file without its versions.
     void RedateItem(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]);
-    // Writes graphic as the step at UndoLevel + 1; nullptr when nothing is recorded.
-    TImageItem* StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint);
+    // Writes graphic as the step at UndoLevel + 1; nullptr when nothing is recorded. Work given runs meanwhile
+    // and may only read the picture: the file is written on a worker, and the step listed once both are done
+    // (a failed write raises and the step is not listed; an error of the work is raised after the listing).
+    TImageItem* StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint,
+                              const std::function<void()>& meanwhile = {});
     void ClearUndoFrom(int index);
-    // The picture of a step file; raises when it cannot be read whole.
-    static TvxBitmap32* ReadStep(const std::string& fileName);
-    // The picture into a step file, through a temporary name so that a failed write leaves the old step.
-    static void WriteStep(TvxBitmap32* bitmap, const std::string& fileName);
+    // The picture into a step file, through a temporary name so that a failed write leaves the old step:
+    // WriteStepPart writes the temporary file (and removes it when it fails), PlaceStep puts it in place.
+    void WriteStep(TvxBitmap32* bitmap, const std::string& fileName);
+    static void WriteStepPart(TvxBitmap32* bitmap, const std::string& fileName);
+    void PlaceStep(const std::string& fileName);
     // Swaps the picture with the step at index: reads it, stores the picture in its place, shows it.
     void SwapWithStep(TImageItem* image, int readIndex, int writeIndex);
 
     std::string FInstanceGUID;
     mutable std::string FTempFolder; // made on the first step, so throw-away processors make no folder
     int FUndoLevel = -1;
+    uint64_t FReplacedCount = 0; // names the replaced step files moved aside
+    uint64_t FRemovalTicket = 0; // the last of them queued for deletion; waited for before the end
     TvxProgressEvent FOnProgress;
     std::function<bool()> FCancelQuery;
     TObjectLink<TImageModel> FModel; // not owned

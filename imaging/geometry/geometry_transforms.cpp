@@ -124,9 +124,13 @@ void TvxResizeTransform::AfterConstruction() {
 }
 
 void TvxResizeTransform::Apply(TvxBitmap* Bitmap) {
+    if (Owned<TvxBitmap> resized = Resized(Bitmap)) Bitmap->AssignTaking(resized.get());
+}
+
+Owned<TvxBitmap> TvxResizeTransform::Resized(TvxBitmap* Bitmap) {
     TvxTransform::Apply(Bitmap);
-    if (!Bitmap || (Bitmap->Width() == FWidth && Bitmap->Height() == FHeight)) return;
-    Bitmap->Resize(FWidth, FHeight, FInterpolated ? FFilter : ifDraft);
+    if (!Bitmap || (Bitmap->Width() == FWidth && Bitmap->Height() == FHeight)) return nullptr;
+    return Bitmap->Resized(FWidth, FHeight, FInterpolated ? FFilter : ifDraft);
 }
 
 void TvxDrawBitmapTransform::AfterConstruction() {

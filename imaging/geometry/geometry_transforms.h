@@ -54,6 +54,10 @@ class TvxResizeTransform : public TvxTransform {
 public:
     void AfterConstruction() override;
     void Apply(TvxBitmap* Bitmap) override;
+    // What Apply makes of Bitmap as a new bitmap, nullptr when Bitmap has the size already.
+    Owned<TvxBitmap> Resized(TvxBitmap* Bitmap);
+    // Whether Resized only reads Bitmap's pixels: the filters that draw through a canvas may do more.
+    bool Resamples() const { return FInterpolated && FFilter != ifDraft && FFilter != ifHighQuality; }
     int32_t Width() const { return FWidth; }
     void SetWidth(int32_t value) { FWidth = value; }
     int32_t Height() const { return FHeight; }

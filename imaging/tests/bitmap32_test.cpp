@@ -238,6 +238,10 @@ TEST(Bitmap32Files, LargePicturesReadIntoAKeptBlockShowOnlyTheFilesPixels) {
     auto stored = Bitmap32(w, h, 0x01000000);
     stored->SavePixelsToFile(dir.File("large.cvapixels"));
     const std::string bytes = testkit::ReadFileBytes(dir.File("large.cvapixels"));
+    // Written in pieces, the file is still the header and every pixel in order, and no byte more.
+    const std::string expected =
+        Header(w, h) + std::string(reinterpret_cast<const char*>(stored->Bits()), size_t(w) * h * 4);
+    EXPECT_TRUE(bytes == expected);
     testkit::WriteFileBytes(dir.File("cut.cvapixels"), bytes.substr(0, bytes.size() - 1));
     const auto leaveMarkedBlock = [&] {
         vxDropSparePixelBlock();

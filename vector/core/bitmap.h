@@ -212,6 +212,8 @@ public:
     void FlipVertical();
     // The scaled picture, whatever the blend mode (a plain copy, never a blend onto the empty target).
     void Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter);
+    // What Resize gives, as a new bitmap; this one is only read, so another thread may read it meanwhile.
+    Owned<TvxBitmap> Resized(int AWidth, int AHeight, TvxInterpolationFilter AFilter);
     // Proportional; an empty bitmap stays as it is.
     void ResizeLongest(int ASize, bool Draft);
     // The size ResizeLongest gives a picture of AWidth x AHeight (both above 0).

@@ -113,6 +113,11 @@ void TvxBitmap::FlipVertical() {
 
 void TvxBitmap::Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter) {
     if (AWidth == FWidth && AHeight == FHeight) return;
+    // The new pixels become this bitmap's: a copy would fill a second fresh block of the new size.
+    AssignTaking(Resized(AWidth, AHeight, AFilter).get());
+}
+
+Owned<TvxBitmap> TvxBitmap::Resized(int AWidth, int AHeight, TvxInterpolationFilter AFilter) {
     auto t = MakeOwned<TvxBitmap>(AWidth, AHeight);
     t->AssignSettings(this);
     if (AFilter == ifDraft || AFilter == ifHighQuality) {
@@ -131,8 +136,7 @@ void TvxBitmap::Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter) 
         resampler->Prepare(this, t.get());
         resampler->Execute(0, 0, AWidth, AHeight);
     }
-    // The new pixels become this bitmap's: a copy would fill a second fresh block of the new size.
-    AssignTaking(t.get());
+    return t;
 }
 
 void TvxBitmap::LongestSideFit(int AWidth, int AHeight, int ASize, int& AFitWidth, int& AFitHeight) {

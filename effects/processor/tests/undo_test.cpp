@@ -3,9 +3,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
+#include "effects/processor/step_file_remover.h"
 #include "effects/processor/tests/processor_fixture.h"
+#include "effects/resize_settings.h"
 #include "model/image_collection.h"
 #include "model/image_items.h"
 #include "rtl/memory_stream.h"
@@ -30,6 +36,16 @@ protected:
         std::vector<std::string> result;
         for (int i = 0; i < list->Count(); ++i) result.push_back(list->Strings(i));
         return result;
+    }
+    // The names of the files in the step folder that belong to the processor with this GUID.
+    static std::vector<std::string> FilesOf(const std::string& guid) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(UndoStepFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(guid, 0) == 0) names.push_back(name.substr(guid.size()));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     std::vector<std::string> Redos() {
         auto list = MakeOwned<TStringList>();
@@ -119,17 +135,119 @@ TEST_F(UndoTest, StepFilesArePrivateAndGoWithTheirSteps) {
     EXPECT_FALSE(fs::exists(first));
 }
 
+// A swap moves the replaced step file aside for the remover: once it has run, only the steps' own files are
+// left, each holding the picture it should, and undo and redo go on from them.
+TEST_F(UndoTest, UndoAndRedoGoOnAfterTheReplacedFilesAreRemoved) {
+    auto item = Picture("p.png", Corners(600, 500)); // a step file of more than one written piece
+    const std::string guid = Processor->InstanceGUID();
+    const std::vector<std::string> steps{"0.cvatemp.tif", "1.cvatemp.tif"};
+    const std::string p0 = Rgb(item.get());
+    Processor->EffectNegative(item.get());
+    const std::string p1 = Rgb(item.get());
+    Processor->EffectFlip(item.get(), true, false);
+    const std::string p2 = Rgb(item.get());
+    const std::string p2File = item->Graphic()->Bitmap()->SavePixelsToString();
+
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p1);
+    TStepFileRemover::Instance().WaitForAll();
+    EXPECT_EQ(FilesOf(guid), steps);
+    EXPECT_TRUE(testkit::ReadFileBytes(Processor->UndoFileName(1)) == p2File);
+
+    Processor->EffectRedo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p2);
+    Processor->EffectUndo(item.get());
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p0);
+    TStepFileRemover::Instance().WaitForAll();
+    EXPECT_EQ(FilesOf(guid), steps);
+    Processor->EffectRedo(item.get());
+    Processor->EffectRedo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p2);
+    EXPECT_EQ(Processor->UndoLevel(), 1);
+}
+
+// A processor freed while the file its undo replaced still waits for the remover ends only once it is gone.
+TEST_F(UndoTest, AProcessorFreedWhileARemovalIsPendingLeavesNoFile) {
+    auto item = Picture("p.png", Corners());
+    const std::string guid = Processor->InstanceGUID();
+    auto hold = std::make_unique<TStepFileRemover::THold>();
+    Processor->EffectNegative(item.get());
+    Processor->EffectFlip(item.get(), true, false);
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(FilesOf(guid), (std::vector<std::string>{"0.cvatemp.tif", "1.cvatemp.tif", "1.cvatemp.tif.replaced1"}));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        hold.reset();
+    });
+    Processor.reset();
+    EXPECT_TRUE(FilesOf(guid).empty());
+    release.join();
+}
+
+// A resampled resize is computed while its step file is written: a write that fails stops the effect with
+// nothing listed and the picture as it was; one that succeeds leaves a step that undoes to the exact pixels.
+TEST_F(UndoTest, AResizeComputedBesideItsStepWrite) {
+    auto item = Picture("p.png", Corners(600, 500));
+    const std::string p0 = Rgb(item.get());
+    const std::string p0File = item->Graphic()->Bitmap()->SavePixelsToString();
+    auto settings = MakeOwned<TResizeSettings>(nullptr);
+    settings->SetWidth(240);
+    settings->SetHeight(240);
+    settings->SetMaintainRatio(true);
+    settings->SetInterpolated(true);
+    settings->SetFilter(ifLanczos3);
+    // A folder where the step's temporary file would go: no one, root included, can create the file.
+    const std::string blocked = Processor->UndoFileName(0) + ".part";
+    fs::create_directory(blocked);
+    EXPECT_THROW(Processor->EffectResize(item.get(), settings.get()), EFCreateError);
+    EXPECT_EQ(item->Graphic()->Width(), 600);
+    EXPECT_EQ(Rgb(item.get()), p0);
+    EXPECT_FALSE(Processor->CanUndo());
+    EXPECT_EQ(Processor->UndoCollection()->Items()->Count(), 0);
+    EXPECT_EQ(Events, 0);
+    EXPECT_FALSE(fs::exists(Processor->UndoFileName(0)));
+    fs::remove(blocked);
+
+    Processor->EffectResize(item.get(), settings.get());
+    EXPECT_EQ(item->Graphic()->Width(), 240);
+    EXPECT_EQ(item->Graphic()->Height(), 200);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efResize]);
+    EXPECT_TRUE(testkit::ReadFileBytes(Processor->UndoFileName(0)) == p0File);
+    // The same pixels as the bitmap's own resize.
+    auto alone = MakeOwned<TvxBitmap32>();
+    alone->LoadPixelsFromString(p0File);
+    alone->Resize(240, 200, ifLanczos3);
+    EXPECT_EQ(Rgb(item.get()), Rgb(alone.get()));
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p0);
+    EXPECT_EQ(item->Graphic()->Width(), 600);
+}
+
 TEST_F(UndoTest, AFailedRestoreLeavesLevelAndPicture) {
     auto item = Picture("p.png", Corners());
     Processor->EffectNegative(item.get());
     Processor->EffectFlip(item.get(), false, true);
     const std::string shown = Rgb(item.get());
     // Root reads any file, so the step is made unreadable by its content.
+    const std::string whole = testkit::ReadFileBytes(Processor->UndoFileName(1));
     fs::resize_file(Processor->UndoFileName(1), 20);
     EXPECT_ANY_THROW(Processor->EffectUndo(item.get()));
     EXPECT_EQ(Processor->UndoLevel(), 1);
     EXPECT_EQ(Rgb(item.get()), shown);
     EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efFlipVertical]);
+    // The picture written beside the failed read does not take the step's place.
+    EXPECT_EQ(fs::file_size(Processor->UndoFileName(1)), 20u);
+    EXPECT_FALSE(fs::exists(Processor->UndoFileName(1) + ".part"));
+
+    // Nor does a write that fails beside a good read: the step and the picture stay.
+    testkit::WriteFileBytes(Processor->UndoFileName(1), whole);
+    fs::create_directory(Processor->UndoFileName(1) + ".part");
+    EXPECT_THROW(Processor->EffectUndo(item.get()), EFCreateError);
+    EXPECT_EQ(Processor->UndoLevel(), 1);
+    EXPECT_EQ(Rgb(item.get()), shown);
+    EXPECT_TRUE(testkit::ReadFileBytes(Processor->UndoFileName(1)) == whole);
+    fs::remove(Processor->UndoFileName(1) + ".part");
 
     // A redo whose step cannot be read fails the same way.
     Processor->EffectUndo(item.get(), 0); // level 0 is whole: reads it, stores the picture at level 1

@@ -126,22 +126,27 @@ void TfrmZuffalo::LoadClipArt(bool Faces) {
     std::sort(groups.begin(), groups.end());
     FPanelLoading++;
     chooser->BeginUpdate();
-    chooser->Items()->Clear();
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const std::string name = fs::path(groups[i]).stem().string();
-        chooser->Items()->Add(name);
-        std::vector<std::string> files;
-        for (const auto& entry : fs::directory_iterator(groups[i], ec))
-            if (entry.is_regular_file(ec) && entry.path().extension() == ".svg") files.push_back(entry.path().string());
-        std::sort(files.begin(), files.end());
-        for (const std::string& file : files) {
-            auto* svg = Create<TvxSvg>(this);
-            svg->SetStored(false);
-            svg->SetLocked(true);
-            svg->SetTag(int(i));
-            svg->SetTagString(file);
-            if (name == kDefaultGroup) svg->LoadFromFile(file);
-            items.push_back({file, int(i), svg});
+    {
+        // One rebuild of the drop-down for the whole list.
+        TvxWideStringsUpdate filling(chooser->Items());
+        chooser->Items()->Clear();
+        for (size_t i = 0; i < groups.size(); ++i) {
+            const std::string name = fs::path(groups[i]).stem().string();
+            chooser->Items()->Add(name);
+            std::vector<std::string> files;
+            for (const auto& entry : fs::directory_iterator(groups[i], ec))
+                if (entry.is_regular_file(ec) && entry.path().extension() == ".svg")
+                    files.push_back(entry.path().string());
+            std::sort(files.begin(), files.end());
+            for (const std::string& file : files) {
+                auto* svg = Create<TvxSvg>(this);
+                svg->SetStored(false);
+                svg->SetLocked(true);
+                svg->SetTag(int(i));
+                svg->SetTagString(file);
+                if (name == kDefaultGroup) svg->LoadFromFile(file);
+                items.push_back({file, int(i), svg});
+            }
         }
     }
     std::sort(items.begin(), items.end(),

@@ -311,7 +311,11 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     trkOpacity = track("Opacity", 0, 100, 100);
     AddLabel(this, rotate, TranslateText("Blend"), 10, y, 70, 20);
     cmbBlend = PutObject<TvxStringComboBox>(this, rotate, 80, y, 160, 22);
-    for (const std::string& item : BlendItems()) cmbBlend->Items()->Add(item == "-" ? item : TranslateText(item));
+    {
+        TvxWideStringsUpdate filling(cmbBlend->Items());
+        for (const std::string& item : BlendItems())
+            cmbBlend->Items()->Add(item == "-" ? item : TranslateText(item));
+    }
     cmbBlend->SetItemIndex(0);
     cmbBlend->ApplyResource();
     cmbBlend->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });

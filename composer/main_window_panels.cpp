@@ -182,7 +182,10 @@ void TfrmZuffalo::BuildStylePanels() {
     s.Font = PutObject<TvxFontBox>(this, content, kControlLeft, y, kControlWidth, 22);
     s.Font->SetName("cmbFont");
     // Listed now, so that a layer's family is found when a layer is loaded.
-    for (const std::string& family : InstalledFontFamilies()) s.Font->Items()->Add(family);
+    {
+        TvxWideStringsUpdate filling(s.Font->Items());
+        for (const std::string& family : InstalledFontFamilies()) s.Font->Items()->Add(family);
+    }
     s.Font->SetText("Anime Ace 2.0 BB");
     s.Font->SetOnChange([this](TObject*) {
         ApplyLayerSettings(nullptr);
@@ -193,8 +196,11 @@ void TfrmZuffalo::BuildStylePanels() {
     StyleLabel(this, content, "Size", y);
     s.FontSize = PutObject<TvxNumberComboBox>(this, content, kControlLeft, y, 70, 22);
     s.FontSize->SetName("cmbFontSize");
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        s.FontSize->Items()->Add(std::to_string(size));
+    {
+        TvxWideStringsUpdate filling(s.FontSize->Items());
+        for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+            s.FontSize->Items()->Add(std::to_string(size));
+    }
     s.FontSize->SetMin(5);
     s.FontSize->SetMax(300);
     s.FontSize->SetValue(16);
@@ -222,8 +228,11 @@ void TfrmZuffalo::BuildStylePanels() {
     StyleLabel(this, content, "Style", y);
     s.FillStyle = PutObject<TvxStringComboBox>(this, content, kControlLeft, y, kControlWidth, 22);
     s.FillStyle->SetName("cmbFillStyle");
-    s.FillStyle->Items()->Add(TranslateText("Solid"));
-    s.FillStyle->Items()->Add(TranslateText("Gradient"));
+    {
+        TvxWideStringsUpdate filling(s.FillStyle->Items());
+        s.FillStyle->Items()->Add(TranslateText("Solid"));
+        s.FillStyle->Items()->Add(TranslateText("Gradient"));
+    }
     s.FillStyle->SetItemIndex(0);
     s.FillStyle->ApplyResource();
     s.FillStyle->SetOnChange([this](TObject*) {

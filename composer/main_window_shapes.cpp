@@ -201,8 +201,11 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     btnBrushColor = colour;
     cmbTool = PutObject<TvxStringComboBox>(this, tbMain, right + 44, 12, 100, 24);
     cmbTool->SetName("cmbTool");
-    for (const char* item : {"Brush", "Erase", "Mask", "Line", "Rectangle", "Ellipse"})
-        cmbTool->Items()->Add(TranslateText(item));
+    {
+        TvxWideStringsUpdate filling(cmbTool->Items());
+        for (const char* item : {"Brush", "Erase", "Mask", "Line", "Rectangle", "Ellipse"})
+            cmbTool->Items()->Add(TranslateText(item));
+    }
     cmbTool->ApplyResource();
     cmbTool->SetVisible(false);
     cmbTool->SetOnChange([this](TObject*) { SelectTool(cmbTool->ItemIndex()); });

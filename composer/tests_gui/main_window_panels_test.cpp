@@ -45,6 +45,7 @@
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/dials.h"
+#include "vector/controls/list_box.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/tracks.h"
@@ -271,6 +272,30 @@ TEST_F(MainWindowPanels, EachControlLoadsWritesAndUndoes) {
         ASSERT_EQ(Layers()->Count(), 1);
         EXPECT_EQ(c.Read(Layers()->Items(0)), before);
     }
+}
+
+// The lists the window fills while it starts: each drop-down holds a row per item, in the items' order.
+TEST_F(MainWindowPanels, DropDownsFilledAtStartHoldEveryItemOnce) {
+    struct TListCase {
+        const char* Name;
+        TvxWideStrings* Items;
+        TvxComboListBox* List;
+    };
+    const TListCase cases[] = {
+        {"blend", window->BlendBox()->Items(), window->BlendBox()->ListBox()},
+        {"tool", window->ToolBox()->Items(), window->ToolBox()->ListBox()},
+        {"fill style", s->FillStyle->Items(), s->FillStyle->ListBox()},
+        {"font size", s->FontSize->Items(), s->FontSize->ListBox()},
+    };
+    for (const TListCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_GT(c.Items->Count(), 1);
+        ASSERT_EQ(c.List->Count(), c.Items->Count());
+        for (int i = 0; i < c.Items->Count(); ++i) EXPECT_EQ(c.List->ItemByIndex(i)->Text(), c.Items->Get(i));
+    }
+    EXPECT_EQ(BlendItems().size(), size_t(window->BlendBox()->Items()->Count()));
+    EXPECT_EQ(s->FontSize->Items()->Get(0), "8");
+    EXPECT_EQ(s->FontSize->Items()->Get(15), "72");
 }
 
 TEST_F(MainWindowPanels, ChangesShowInTheSavedPicture) {

@@ -110,31 +110,44 @@ static std::string LookUpInstalledFamily(const std::string& name) {
     return found;
 }
 
-// Every canvas font asks for its family, and a look-up runs fontconfig's whole substitution: the answers are
-// kept for as long as fontconfig keeps its configuration (a rescan after fonts are installed makes a new one).
-// Names come from documents too, so the table is bounded. It is never destroyed: a thread may still draw text
-// while the program exits.
-static std::string ResolveInstalledFamily(const std::string& name) {
-    constexpr size_t kMostNames = 1024;
-    static std::mutex lock;
-    static FcConfig* config = nullptr;
-    static auto* resolved = new std::map<std::string, std::string>;
-    FcConfig* current = FcConfigGetCurrent();
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if (current != config) {
-            resolved->clear();
-            config = current;
+// Answers about the installed fonts, kept for as long as fontconfig keeps its configuration (a rescan after
+// fonts are installed makes a new one). Names come from documents too, so a table is bounded. Tables are
+// never destroyed: a thread may still draw text while the program exits.
+template <typename TAnswer>
+class TInstalledFontAnswers {
+public:
+    // The answer for name, made by LookUp when this configuration has none yet.
+    template <typename TLookUp>
+    TAnswer Get(const std::string& name, TLookUp LookUp) {
+        FcConfig* current = FcConfigGetCurrent();
+        {
+            std::lock_guard<std::mutex> hold(FLock);
+            if (current != FConfig) {
+                FAnswers.clear();
+                FConfig = current;
+            }
+            if (auto it = FAnswers.find(name); it != FAnswers.end()) return it->second;
         }
-        if (auto it = resolved->find(name); it != resolved->end()) return it->second;
+        TAnswer found = LookUp(name);
+        std::lock_guard<std::mutex> hold(FLock);
+        if (current == FConfig) {
+            if (FAnswers.size() >= kMostNames) FAnswers.clear();
+            FAnswers.emplace(name, found);
+        }
+        return found;
     }
-    std::string found = LookUpInstalledFamily(name);
-    std::lock_guard<std::mutex> hold(lock);
-    if (current == config) {
-        if (resolved->size() >= kMostNames) resolved->clear();
-        resolved->emplace(name, found);
-    }
-    return found;
+
+private:
+    static constexpr size_t kMostNames = 1024;
+    std::mutex FLock;
+    FcConfig* FConfig = nullptr;
+    std::map<std::string, TAnswer> FAnswers;
+};
+
+// Every canvas font asks for its family, and a look-up runs fontconfig's whole substitution.
+static std::string ResolveInstalledFamily(const std::string& name) {
+    static auto* resolved = new TInstalledFontAnswers<std::string>;
+    return resolved->Get(name, LookUpInstalledFamily);
 }
 
 PangoFontMap* FontMapOf(const GpFontFamily& family) {
@@ -197,26 +210,44 @@ GpStatus GdipDeleteFontFamily(GpFontFamily* fontFamily) {
 
 // A style is available when the family has a face that shows it or that it can be simulated from: bold
 // from a lighter face, italic from an upright one (never the other way). Underline and strikeout are
-// drawn for any face.
-static bool StyleAvailable(const GpFontFamily& family, INT style) {
-    const bool wantBold = style & FontStyleBold, wantItalic = style & FontStyleItalic;
-    FcConfig* config = family.FCollection ? family.FCollection->FConfig : nullptr;
+// drawn for any face. The answer for each of the four weight and slant wishes is one bit of a mask.
+static int StyleBit(bool bold, bool italic) {
+    return 1 << ((bold ? 2 : 0) + (italic ? 1 : 0));
+}
+
+static int FacesStyleMask(FcConfig* config, const std::string& name) {
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.FName.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcObjectSet* objects = FcObjectSetBuild(FC_WEIGHT, FC_SLANT, nullptr);
     FcFontSet* fonts = FcFontList(config, pattern, objects);
-    bool available = false;
-    for (int i = 0; fonts && i < fonts->nfont && !available; ++i) {
+    int mask = 0;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
         int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
         FcPatternGetInteger(fonts->fonts[i], FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &slant);
         const bool bold = weight >= FC_WEIGHT_DEMIBOLD, italic = slant != FC_SLANT_ROMAN;
-        available = (!bold || wantBold) && (!italic || wantItalic);
+        for (bool wantBold : {false, true})
+            for (bool wantItalic : {false, true})
+                if ((!bold || wantBold) && (!italic || wantItalic)) mask |= StyleBit(wantBold, wantItalic);
     }
     if (fonts) FcFontSetDestroy(fonts);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    return available;
+    return mask;
+}
+
+// Every font made asks this twice; the faces of an installed family are listed once per configuration. A
+// private collection's configuration gains faces in place, so its families are listed on every ask.
+static bool StyleAvailable(const GpFontFamily& family, INT style) {
+    int mask = 0;
+    if (FcConfig* config = family.FCollection ? family.FCollection->FConfig : nullptr) {
+        mask = FacesStyleMask(config, family.FName);
+    } else {
+        static auto* installed = new TInstalledFontAnswers<int>;
+        mask = installed->Get(family.FName,
+                              [](const std::string& name) { return FacesStyleMask(nullptr, name); });
+    }
+    return mask & StyleBit(style & FontStyleBold, style & FontStyleItalic);
 }
 
 GpStatus GdipIsStyleAvailable(const GpFontFamily* family, INT style, BOOL* isStyleAvailable) {

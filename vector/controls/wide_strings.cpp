@@ -38,12 +38,6 @@ bool SplitName(const std::string& s, std::string& name, std::string& value) {
     return true;
 }
 
-struct TUpdateScope {
-    explicit TUpdateScope(TvxWideStrings* L) : List(L) { List->BeginUpdate(); }
-    ~TUpdateScope() { List->EndUpdate(); }
-    TvxWideStrings* List;
-};
-
 } // namespace
 
 // --- TvxWideStrings ---------------------------------------------------------------------------------------
@@ -65,7 +59,7 @@ void TvxWideStrings::Put(int Index, const std::string& S) {
 }
 
 void TvxWideStrings::SetTextStr(const std::string& Value) {
-    TUpdateScope scope(this);
+    TvxWideStringsUpdate scope(this);
     Clear();
     const std::string text = Value.substr(0, Value.find('\0'));
     size_t i = 0;
@@ -100,23 +94,23 @@ void TvxWideStrings::InsertObject(int Index, const std::string& S, TObject* AObj
 }
 
 void TvxWideStrings::AddStrings(TStrings* Strings) {
-    TUpdateScope scope(this);
+    TvxWideStringsUpdate scope(this);
     for (int i = 0; i < Strings->Count(); ++i) AddObject(AnsiToUtf8(Strings->Strings(i)), Strings->Objects(i));
 }
 
 void TvxWideStrings::AddStrings(TvxWideStrings* Strings) {
-    TUpdateScope scope(this);
+    TvxWideStringsUpdate scope(this);
     for (int i = 0; i < Strings->GetCount(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TvxWideStrings::Assign(TPersistent* Source) {
     if (auto* wide = dynamic_cast<TvxWideStrings*>(Source)) {
         if (wide == this) return;
-        TUpdateScope scope(this);
+        TvxWideStringsUpdate scope(this);
         Clear();
         AddStrings(wide);
     } else if (auto* plain = dynamic_cast<TStrings*>(Source)) {
-        TUpdateScope scope(this);
+        TvxWideStringsUpdate scope(this);
         Clear();
         AddStrings(plain);
     } else {
@@ -155,7 +149,7 @@ void TvxWideStrings::EndUpdate() {
 }
 
 void TvxWideStrings::Exchange(int Index1, int Index2) {
-    TUpdateScope scope(this);
+    TvxWideStringsUpdate scope(this);
     const std::string s1 = Get(Index1), s2 = Get(Index2);
     TObject* o1 = GetObject(Index1);
     TObject* o2 = GetObject(Index2);
@@ -167,7 +161,7 @@ void TvxWideStrings::Exchange(int Index1, int Index2) {
 
 void TvxWideStrings::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
-    TUpdateScope scope(this);
+    TvxWideStringsUpdate scope(this);
     const std::string s = Get(CurIndex);
     TObject* o = GetObject(CurIndex);
     Delete(CurIndex);
@@ -224,7 +218,7 @@ void TvxWideStrings::SetValues(const std::string& Name, const std::string& Value
 }
 
 void TvxWideStrings::LoadFromStream(TStream* Stream) {
-    TUpdateScope scope(this);
+    TvxWideStringsUpdate scope(this);
     const int64_t start = Stream->Position();
     const int64_t size = Stream->Size() - start;
     std::string bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
@@ -273,7 +267,7 @@ void TvxWideStrings::DefineProperties(TFiler* Filer) {
     Filer->DefineProperty(
         "strings",
         [this](TReader* reader) {
-            TUpdateScope scope(this);
+            TvxWideStringsUpdate scope(this);
             Clear();
             reader->ReadListBegin();
             while (!reader->EndOfList()) Add(reader->ReadString());

@@ -107,6 +107,18 @@ protected:
     bool FSorted = false;
 };
 
+// Holds a list's change notice until the scope ends, so that filling it costs its owner one rebuild.
+class TvxWideStringsUpdate {
+public:
+    explicit TvxWideStringsUpdate(TvxWideStrings* List) : FList(List) { FList->BeginUpdate(); }
+    ~TvxWideStringsUpdate() { FList->EndUpdate(); }
+    TvxWideStringsUpdate(const TvxWideStringsUpdate&) = delete;
+    TvxWideStringsUpdate& operator=(const TvxWideStringsUpdate&) = delete;
+
+private:
+    TvxWideStrings* FList;
+};
+
 class TvxWideStringList : public TvxWideStrings {
     ZF_CLASS(TvxWideStringList, TvxWideStrings)
 public:

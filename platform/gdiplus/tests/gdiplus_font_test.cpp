@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace zf {
 namespace {
@@ -214,6 +215,54 @@ TEST(GdiplusFontFamily, AFamilyInstalledLaterIsFoundOnceFontconfigHasIt) {
     ASSERT_EQ(Ok, installed.FStatus);
     EXPECT_EQ("Zuffalotst Mono", installed.FFamily->FName);
     EXPECT_EQ(FontFamilyNotFound, Family("Zuffalotst Mono").FStatus);
+}
+
+// The styles of an installed family are listed once for each configuration of fontconfig: a face installed
+// meanwhile counts once fontconfig has it in a rescanned configuration.
+TEST(GdiplusFontFamily, StylesOfAnInstalledFamilyFollowTheConfiguration) {
+    testkit::TempDir dir;
+    const std::string boldFile = dir.File("mono-bold.ttf"), regularFile = dir.File("mono.ttf");
+    for (const auto& [file, face] : {std::pair{boldFile, "LiberationMono-Bold.ttf"},
+                                     std::pair{regularFile, "LiberationMono-Regular.ttf"}}) {
+        const std::vector<char> font = RenamedLiberationFont(face);
+        ASSERT_GT(font.size(), 10000u);
+        std::ofstream(file, std::ios::binary).write(font.data(), std::streamsize(font.size()));
+    }
+    auto withFaces = [](std::initializer_list<std::string> files) {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        for (const std::string& file : files)
+            EXPECT_TRUE(FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())));
+        EXPECT_TRUE(FcConfigSetCurrent(config));
+        FcConfigDestroy(config); // the current configuration holds it now
+    };
+    auto available = [](GpFontFamily* family, INT style) {
+        BOOL answer = 0;
+        EXPECT_EQ(Ok, GdipIsStyleAvailable(family, style, &answer));
+        return bool(answer);
+    };
+
+    FcConfig* before = FcConfigReference(nullptr);
+    withFaces({boldFile});
+    Family family("Zuffalotst Mono");
+    ASSERT_EQ(Ok, family.FStatus);
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_FALSE(available(family.FFamily, FontStyleRegular));
+        EXPECT_FALSE(available(family.FFamily, FontStyleItalic));
+        EXPECT_TRUE(available(family.FFamily, FontStyleBold));
+        EXPECT_TRUE(available(family.FFamily, FontStyleBoldItalic));
+    }
+    GpFont* font = nullptr;
+    EXPECT_EQ(FontStyleNotFound, GdipCreateFont(family.FFamily, 10, FontStyleRegular, UnitPixel, &font));
+
+    withFaces({boldFile, regularFile});
+    EXPECT_TRUE(available(family.FFamily, FontStyleRegular));
+    EXPECT_TRUE(available(family.FFamily, FontStyleItalic | FontStyleUnderline));
+    ASSERT_EQ(Ok, GdipCreateFont(family.FFamily, 10, FontStyleRegular, UnitPixel, &font));
+    GdipDeleteFont(font);
+
+    FcConfigSetCurrent(before);
+    FcConfigDestroy(before);
+    EXPECT_FALSE(available(family.FFamily, FontStyleBold)); // the family is not installed here
 }
 
 TEST(GdiplusPrivateFonts, StylesAreThoseOfTheFacesAdded) {

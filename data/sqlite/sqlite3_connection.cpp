@@ -374,7 +374,15 @@ std::unique_ptr<TSQLite3Cursor> TSQLite3Connection::TakeStatement(const std::str
                 return cursor;
             }
     }
-    return std::make_unique<TSQLite3Cursor>(*this, sql);
+    // The epoch before the prepare: a drop while it prepares leaves this one unkept.
+    uint64_t epoch = 0;
+    {
+        std::lock_guard<std::mutex> lock(FKeptLock);
+        epoch = FKeptEpoch;
+    }
+    auto cursor = std::make_unique<TSQLite3Cursor>(*this, sql);
+    cursor->FEpoch = epoch;
+    return cursor;
 }
 
 void TSQLite3Connection::KeepStatement(std::unique_ptr<TSQLite3Cursor> cursor) noexcept {
@@ -387,6 +395,10 @@ void TSQLite3Connection::KeepStatement(std::unique_ptr<TSQLite3Cursor> cursor) n
     cursor->FState = 0;
     std::unique_ptr<TSQLite3Cursor> dropped;
     std::lock_guard<std::mutex> lock(FKeptLock);
+    if (cursor->FEpoch != FKeptEpoch) {
+        dropped = std::move(cursor); // prepared before a close or another authorizer
+        return;
+    }
     try {
         FKept.insert(FKept.begin(), std::move(cursor));
     } catch (...) {
@@ -408,6 +420,7 @@ void TSQLite3Connection::DropKeptStatements() {
     {
         std::lock_guard<std::mutex> lock(FKeptLock);
         kept.swap(FKept);
+        ++FKeptEpoch;
     }
 }
 

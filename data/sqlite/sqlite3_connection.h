@@ -146,6 +146,8 @@ private:
     TSQLite3Connection& FConnection;
     std::string FSQL;
     sqlite3_stmt* FStatement = nullptr;
+    // The connection's kept-statement epoch when the statement was prepared (TakeStatement).
+    uint64_t FEpoch = 0;
     // The parameter names with their prefix, by index - 1, read once; and where the last named bind was,
     // since callers mostly bind in the statement's order.
     std::vector<std::string> FParamNames;
@@ -269,6 +271,8 @@ private:
     TAuthorizer FAuthorizer;
     // Most recently kept first.
     std::vector<std::unique_ptr<TSQLite3Cursor>> FKept;
+    // Counts the drops: a statement out in a run while they were dropped is not kept when it comes back.
+    uint64_t FKeptEpoch = 0;
     mutable std::mutex FKeptLock;
 };
 

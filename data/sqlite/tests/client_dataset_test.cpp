@@ -188,6 +188,14 @@ TEST_F(ClientDataSetTest, AnAuthorizerSetLaterIsAskedForATextRunBefore) {
     FConn.SetAuthorizer(nullptr);
     query->OpenSet();
     EXPECT_EQ(query->RecordsInSet(), 3);
+    query->CloseSet();
+    // A statement out in a run while the authorizer changes is not kept when the run gives it back.
+    {
+        TKeptStatement statement(FConn, "select note from person order by id");
+        EXPECT_EQ(FConn.KeptStatementCount(), 0);
+        FConn.SetAuthorizer([](int, const char*, const char*, const char*, const char*) { return SQLITE_OK; });
+    }
+    EXPECT_EQ(FConn.KeptStatementCount(), 0);
 }
 
 TEST_F(ClientDataSetTest, ChangingStatementsGetTheirOwnTransaction) {

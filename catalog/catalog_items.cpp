@@ -180,7 +180,7 @@ void TCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
     // Linux has no short names to expand: the stored name is used as it is.
     text = FileName();
     row.Text(icFullFileName, text);
-    SetFileName(text);
+    TakeFileName(std::move(text));
     if (version) {
         row.Float(icDateCreated, FDateTimeStamp, 0);
         row.Text(icVersionName, FImageName);

@@ -43,6 +43,13 @@ public:
     void PreFillFromDataSet(TDBXOMDataSet* dataSet) override;
     void FillFromDataSet(TDBXOMDataSet* dataSet) override;
 
+protected:
+    // SetFileName for a text a fill read and no longer needs.
+    void TakeFileName(std::string&& value) {
+        FFileName = std::move(value);
+        ClearUID();
+    }
+
 private:
     std::string FFileName;
     std::string FMediumName;

@@ -1,5 +1,7 @@
 #include "catalog/catalog_records.h"
 
+#include <iterator>
+
 #include "framework/local_file_paths.h"
 #include "model/image_item.h"
 #include "rtl/int_text.h"
@@ -227,13 +229,21 @@ TCatalogAreas::TCatalogAreas(TPersistent* owner, const std::string& name)
 
 // --- search records ----------------------------------------------------------------------------------------
 
+namespace {
+
+const char* const cSearchColumnNames[] = {"GUID", "RelatedGUID", "ContentType", "ContentGroup", "ContentValue"};
+const TDBXOMColumnNames cSearchColumns{cSearchColumnNames, std::size(cSearchColumnNames)};
+
+} // namespace
+
 void TCatalogSearchResultItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
-    const TRowReader row(dataSet);
-    row.ReadGUID(this);
-    row.Text("RelatedGUID", FRelatedGUID);
-    row.Text("ContentType", FContentType);
-    row.Text("ContentGroup", FContentGroup);
-    row.Text("ContentValue", FContentValue);
+    // The columns are found once for the result's rows, not by name for each item.
+    const TRowReader row(dataSet, cSearchColumns);
+    row.ReadGUID(0, this);
+    row.Text(1, FRelatedGUID);
+    row.Text(2, FContentType);
+    row.Text(3, FContentGroup);
+    row.Text(4, FContentValue);
 }
 
 TCatalogSearchResultItems::TCatalogSearchResultItems(TPersistent* owner, const std::string& name)

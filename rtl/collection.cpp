@@ -200,7 +200,11 @@ void TCollection::InsertItem(TCollectionItem* item) {
 
 void TCollection::RemoveItem(TCollectionItem* item) {
     Notify(item, cnExtracting);
-    const std::ptrdiff_t at = FItems.Position(item->FBlock, item);
+    // A collection is mostly emptied from its end (Clear frees the last item first): that item is looked at
+    // before its block is searched.
+    const size_t count = FItems.size();
+    const std::ptrdiff_t at = count > 0 && FItems[count - 1] == item ? static_cast<std::ptrdiff_t>(count - 1)
+                                                                     : FItems.Position(item->FBlock, item);
     if (at >= 0) FItems.erase(static_cast<size_t>(at));
     if (FIndexed) FByID.Remove(item->FID);
     item->FCollection = nullptr;

@@ -123,6 +123,41 @@ TEST(CatalogRowReader, TheGUIDColumnReplacesTheObjectsOwnAndARowWithoutItKeepsIt
     EXPECT_EQ(fresh->GUID(), made);
 }
 
+// A search result takes each column of its row by name, in whatever order and case the statement gives
+// them; NULL reads as empty, and a column the statement leaves out keeps the item's own value.
+TEST(CatalogRowReader, SearchResultsTakeEachColumnByNameInAnyOrder) {
+    InitDBXOMDataLayer();
+    testkit::TempDir dir;
+    TCatalogStore store;
+    store.Open(dir.File("cat.db"));
+    store.Exec("insert into cvSearchData (GUID, RelatedGUID, ContentType, ContentGroup, ContentValue) values "
+               "('{S1}', '{I1}', 'XMP', 'dc:title', 'sea view'), ('{S2}', '{I2}', 'CATITEM', null, 'sea')");
+    const std::vector<std::string> whole = {"{S1}|{I1}|XMP|dc:title|sea view", "{S2}|{I2}|CATITEM||sea"};
+    struct Case {
+        const char* sql;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"select GUID, RelatedGUID, ContentType, ContentGroup, ContentValue from cvSearchData order by GUID", whole},
+        {"select contentvalue, contentgroup, contenttype, relatedguid, guid from cvSearchData order by GUID", whole},
+        {"select ContentValue, RelatedGUID from cvSearchData order by GUID", {"own|{I1}|||sea view", "own|{I2}|||sea"}},
+        {"select GUID, ContentValue as ContentType from cvSearchData order by GUID", {"{S1}||sea view||", "{S2}||sea||"}},
+    };
+    for (const Case& c : cases) {
+        auto results = MakeOwned<TCatalogSearchResultItems>();
+        ASSERT_EQ(store.LoadRows(c.sql, {}, results.get()), 2) << c.sql;
+        std::vector<std::string> got;
+        for (int i = 0; i < results->Count(); ++i) {
+            TCatalogSearchResultItem* item = results->Items(i);
+            // A GUID the row does not give is the item's own, made when first read.
+            const std::string guid = item->GUID().rfind("{S", 0) == 0 || item->GUID().empty() ? item->GUID() : "own";
+            got.push_back(guid + "|" + item->RelatedGUID() + "|" + item->ContentType() + "|" + item->ContentGroup() +
+                          "|" + item->ContentValue());
+        }
+        EXPECT_EQ(got, c.rows) << c.sql;
+    }
+}
+
 // The items of a label and a full-text search read the catalog file without writing it: its dump is the
 // same after them, and the items carry what the rows hold.
 TEST(CatalogRowReader, LoadingItemsAndSearchingLeaveTheFileAsItWas) {

@@ -661,11 +661,8 @@ bool TBufDataSet::TakeRowsFrom(TBufDataSet& source) {
     for (const TField* field : source.FFields)
         if (field->DataType() == ftBlob) return false;
     const size_t width = source.FFields.size();
-    for (const auto& record : source.FRecords) {
-        if (record->Values.size() != width) return false;
-        for (size_t i = 0; i < width; ++i)
-            if (!PacketKeepsValueType(record->Values.Type(i))) return false;
-    }
+    for (const auto& record : source.FRecords)
+        if (record->Values.size() != width || !record->Values.EveryType(PacketKeepsValueType)) return false;
     std::vector<TSQLiteFieldDef> defs;
     defs.reserve(width);
     for (const TField* field : source.FFields) defs.push_back(field->Def());

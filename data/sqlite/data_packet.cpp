@@ -45,15 +45,6 @@ std::unique_ptr<TDataPacketReader> CreateDatapacketReader(TBufDataSet* dataSet, 
     return factory(dataSet, stream);
 }
 
-bool PacketKeepsValueType(TVarType type) {
-    switch (type) {
-    case varNull: case varInteger: case varInt64: case varBoolean: case varDouble: case varDate: case varString:
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 constexpr size_t BufferSize = 64 * 1024;

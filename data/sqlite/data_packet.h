@@ -102,7 +102,15 @@ private:
 // Whether a value of this type comes out of a packet as it went in (type, value and bytes); the other
 // types come out converted (smaller integers as 32-bit ones, unsigned ones as 64-bit, currency as double,
 // wide texts as 8-bit texts, unassigned as Null).
-bool PacketKeepsValueType(TVarType type);
+// Asked for every value of a row buffer handed over whole, so in line.
+inline bool PacketKeepsValueType(TVarType type) {
+    switch (type) {
+    case varNull: case varInteger: case varInt64: case varBoolean: case varDouble: case varDate: case varString:
+        return true;
+    default:
+        return false;
+    }
+}
 
 using TDataPacketReaderFactory = std::function<std::unique_ptr<TDataPacketReader>(TBufDataSet*, TStream*)>;
 

@@ -40,6 +40,14 @@ public:
     // Without making a variant: the type, and the bytes of a text value (empty for other values). Inline:
     // packets and fills ask for every value of every row.
     TVarType Type(std::size_t index) const { return SlotAt(index).Type; }
+    // Whether the type of every value passes test, looked at in one pass over the slots.
+    template <class TTest>
+    bool EveryType(TTest test) const {
+        const std::size_t count = size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (!test(FBlock->Slots()[i].Type)) return false;
+        return true;
+    }
     std::string_view Text(std::size_t index) const {
         const TSlot& slot = SlotAt(index);
         if (slot.Kind == skText) return {FBlock->Bytes() + slot.Payload, slot.Length};

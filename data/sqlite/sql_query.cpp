@@ -186,15 +186,17 @@ void TSQLQuery::CheckDatabase() const {
 }
 
 void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column, TFieldType type) {
-    const TSQLite3Cursor::TCell cell = cursor.Cell(column);
-    if (cell.Kind() == TSqlValueKind::Null) {
+    // The value as stored answers at once; a value of another class is converted by SQLite as before.
+    const TSQLite3Cursor::TCellValue cell = cursor.CellValue(column);
+    if (cell.Kind == TSqlValueKind::Null) {
         values.AddNull();
         return;
     }
+    auto integer = [&] { return cell.Kind == TSqlValueKind::Integer ? cell.Int : cursor.Cell(column).Int(); };
     switch (type) {
     case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
         // As IntegerFieldValue: 32 bits when the number fits.
-        int64_t value = cell.Int();
+        int64_t value = integer();
         if (value >= INT32_MIN && value <= INT32_MAX)
             values.AddInt32(static_cast<int32_t>(value));
         else
@@ -202,29 +204,33 @@ void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cur
         break;
     }
     case ftLargeint:
-        values.AddInt64(cell.Int());
+        values.AddInt64(integer());
         break;
     case ftBoolean:
-        values.Add(cell.Int() != 0);
+        values.Add(integer() != 0);
         break;
     case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd:
-        values.AddDouble(cell.Float());
+        values.AddDouble(cell.Kind == TSqlValueKind::Float ? cell.Float : cursor.Cell(column).Float());
         break;
     case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
         values.Add(VarFromDateTime(SQLiteColumnDateTime(cursor, column, type)));
         break;
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
-        values.AddText(cell.Blob());
+        // Text bytes are the blob's bytes.
+        values.AddText(cell.Kind == TSqlValueKind::Blob || cell.Kind == TSqlValueKind::Text ? cell.Bytes
+                                                                                          : cursor.Cell(column).Blob());
         break;
     default:
-        values.AddText(cell.Text());
+        values.AddText(cell.Kind == TSqlValueKind::Text ? cell.Bytes : cursor.Cell(column).Text());
         break;
     }
 }
 
 void TSQLQuery::InternalOpen() {
     CheckDatabase();
-    TSQLite3Cursor cursor(*FDatabase, FSQL);
+    // The statement is kept by the connection for the next open of the same text.
+    TKeptStatement statement(*FDatabase, FSQL);
+    TSQLite3Cursor& cursor = *statement;
     cursor.BindAll(SqlParamsOf(FParams));
     cursor.Execute();
     bool hasRow = cursor.Fetch();

@@ -31,7 +31,8 @@ std::string ForeignKeysValue(const std::string& value) {
 
 // ---- TSQLite3Cursor ----
 
-TSQLite3Cursor::TSQLite3Cursor(TSQLite3Connection& connection, const std::string& sql) : FConnection(connection) {
+TSQLite3Cursor::TSQLite3Cursor(TSQLite3Connection& connection, const std::string& sql)
+    : FConnection(connection), FSQL(sql) {
     if (!connection.Connected())
         throw EDatabaseError("Database not open");
     const char* tail = nullptr;
@@ -209,6 +210,31 @@ TSQLite3Cursor::TCell TSQLite3Cursor::Cell(int column) const {
     return TCell(sqlite3_column_value(FStatement, column));
 }
 
+TSQLite3Cursor::TCellValue TSQLite3Cursor::CellValue(int column) const {
+    sqlite3_value* value = sqlite3_column_value(FStatement, column);
+    TCellValue cell;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        cell.Kind = TSqlValueKind::Integer;
+        cell.Int = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        cell.Kind = TSqlValueKind::Float;
+        cell.Float = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT:
+        cell.Kind = TSqlValueKind::Text;
+        cell.Bytes = TCell(value).Text();
+        break;
+    case SQLITE_BLOB:
+        cell.Kind = TSqlValueKind::Blob;
+        cell.Bytes = TCell(value).Blob();
+        break;
+    default: break;
+    }
+    return cell;
+}
+
 TSqlValueKind TSQLite3Cursor::TCell::Kind() const {
     switch (sqlite3_value_type(FValue)) {
     case SQLITE_INTEGER: return TSqlValueKind::Integer;
@@ -261,6 +287,7 @@ TSQLite3Connection::~TSQLite3Connection() {
 }
 
 void TSQLite3Connection::SetAuthorizer(TAuthorizer authorizer) {
+    DropKeptStatements();
     FAuthorizer = std::move(authorizer);
     InstallAuthorizer();
 }
@@ -321,11 +348,80 @@ void TSQLite3Connection::Open() {
 void TSQLite3Connection::Close() {
     if (!FHandle)
         return;
+    DropKeptStatements();
     int result = sqlite3_close(FHandle);
     if (result != SQLITE_OK)
         Check(result); // statements still open: the handle stays
     FHandle = nullptr;
     FTransactionDepth = 0;
+}
+
+namespace {
+
+// Enough for the few statements a program runs again and again; texts made for one run pass through.
+constexpr size_t cKeptStatements = 16;
+
+} // namespace
+
+std::unique_ptr<TSQLite3Cursor> TSQLite3Connection::TakeStatement(const std::string& sql) {
+    {
+        std::lock_guard<std::mutex> lock(FKeptLock);
+        for (auto it = FKept.begin(); it != FKept.end(); ++it)
+            if ((*it)->FSQL == sql) {
+                std::unique_ptr<TSQLite3Cursor> cursor = std::move(*it);
+                FKept.erase(it);
+                cursor->ClearBindings();
+                return cursor;
+            }
+    }
+    // The epoch before the prepare: a drop while it prepares leaves this one unkept.
+    uint64_t epoch = 0;
+    {
+        std::lock_guard<std::mutex> lock(FKeptLock);
+        epoch = FKeptEpoch;
+    }
+    auto cursor = std::make_unique<TSQLite3Cursor>(*this, sql);
+    cursor->FEpoch = epoch;
+    return cursor;
+}
+
+void TSQLite3Connection::KeepStatement(std::unique_ptr<TSQLite3Cursor> cursor) noexcept {
+    if (!cursor)
+        return;
+    // A statement of another handle (none can outlive a close that succeeded) is only finalized.
+    if (!FHandle || sqlite3_db_handle(cursor->FStatement) != FHandle)
+        return;
+    sqlite3_reset(cursor->FStatement);
+    cursor->FState = 0;
+    std::unique_ptr<TSQLite3Cursor> dropped;
+    std::lock_guard<std::mutex> lock(FKeptLock);
+    if (cursor->FEpoch != FKeptEpoch) {
+        dropped = std::move(cursor); // prepared before a close or another authorizer
+        return;
+    }
+    try {
+        FKept.insert(FKept.begin(), std::move(cursor));
+    } catch (...) {
+        return; // no room: finalized as it goes
+    }
+    if (FKept.size() > cKeptStatements) {
+        dropped = std::move(FKept.back());
+        FKept.pop_back();
+    }
+}
+
+int TSQLite3Connection::KeptStatementCount() const {
+    std::lock_guard<std::mutex> lock(FKeptLock);
+    return static_cast<int>(FKept.size());
+}
+
+void TSQLite3Connection::DropKeptStatements() {
+    std::vector<std::unique_ptr<TSQLite3Cursor>> kept;
+    {
+        std::lock_guard<std::mutex> lock(FKeptLock);
+        kept.swap(FKept);
+        ++FKeptEpoch;
+    }
 }
 
 std::string TSQLite3Connection::ErrorMessage() const {

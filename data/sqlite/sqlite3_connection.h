@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,15 +123,31 @@ public:
         sqlite3_value* FValue;
     };
     TCell Cell(int column) const;
+    // A column of the current row in its own storage class, read in one call (Bytes for text and blobs):
+    // a reader that wants that class needs no second call; one that wants another asks Cell to convert.
+    struct TCellValue {
+        TSqlValueKind Kind = TSqlValueKind::Null;
+        int64_t Int = 0;
+        double Float = 0;
+        std::string_view Bytes;
+    };
+    TCellValue CellValue(int column) const;
+
+    // The text the statement was prepared from.
+    const std::string& SQL() const { return FSQL; }
 
 private:
+    friend class TSQLite3Connection;
     void Step();
     void Check(int result) const;
     int NamedIndex(const std::string& name);
     void BindValue(int index, const TSqlValue& value, void (*keep)(void*));
 
     TSQLite3Connection& FConnection;
+    std::string FSQL;
     sqlite3_stmt* FStatement = nullptr;
+    // The connection's kept-statement epoch when the statement was prepared (TakeStatement).
+    uint64_t FEpoch = 0;
     // The parameter names with their prefix, by index - 1, read once; and where the last named bind was,
     // since callers mostly bind in the statement's order.
     std::vector<std::string> FParamNames;
@@ -213,6 +231,16 @@ public:
     void Lock() { FLock.Acquire(); }
     void Unlock() { FLock.Release(); }
 
+    // A prepared statement of that text for one run: one kept from an earlier run of the same text (its
+    // bindings cleared), else a new one. SQLite prepares a kept statement again by itself after a schema
+    // change; the kept ones are finalized when the connection closes or its authorizer changes, since the
+    // authorizer is asked only while a statement is prepared.
+    std::unique_ptr<TSQLite3Cursor> TakeStatement(const std::string& sql);
+    // Keeps a statement taken from this connection for the next run of its text, reset so that it holds no
+    // read lock. The oldest kept one goes when more than a few are kept.
+    void KeepStatement(std::unique_ptr<TSQLite3Cursor> cursor) noexcept;
+    int KeptStatementCount() const;
+
 protected:
     // Set-up after the file is open (pragmas, functions); the base does nothing. An error closes the file again.
     virtual void AfterOpen() {}
@@ -227,6 +255,7 @@ private:
     // Keeps the counted transaction in step with SQLite after a statement run while it was open.
     void KeepTransactionInStep(bool wasActive, const std::string& sql);
     void InstallAuthorizer();
+    void DropKeptStatements();
 
     std::string FDatabaseName;
     sqlite3* FHandle = nullptr;
@@ -240,6 +269,28 @@ private:
     TxomCriticalSection FLock{"SQLite Conn"};
     std::function<void(const std::string&)> FStatementHook;
     TAuthorizer FAuthorizer;
+    // Most recently kept first.
+    std::vector<std::unique_ptr<TSQLite3Cursor>> FKept;
+    // Counts the drops: a statement out in a run while they were dropped is not kept when it comes back.
+    uint64_t FKeptEpoch = 0;
+    mutable std::mutex FKeptLock;
+};
+
+// A statement taken from the connection for one run and given back when the run is left, however it ends.
+class TKeptStatement {
+public:
+    TKeptStatement(TSQLite3Connection& connection, const std::string& sql)
+        : FConnection(connection), FCursor(connection.TakeStatement(sql)) {}
+    ~TKeptStatement() { FConnection.KeepStatement(std::move(FCursor)); }
+    TKeptStatement(const TKeptStatement&) = delete;
+    TKeptStatement& operator=(const TKeptStatement&) = delete;
+
+    TSQLite3Cursor& operator*() const { return *FCursor; }
+    TSQLite3Cursor* operator->() const { return FCursor.get(); }
+
+private:
+    TSQLite3Connection& FConnection;
+    std::unique_ptr<TSQLite3Cursor> FCursor;
 };
 
 // A connection type known by name: "SQLite3" makes a TSQLite3Connection.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <future>
@@ -112,6 +113,89 @@ TEST_F(ClientDataSetTest, SelectParametersAreBoundNotPasted) {
         query->OpenSet();
         EXPECT_EQ(query->RecordsInSet(), c.rows) << c.name;
     }
+}
+
+// A query runs the statement kept from the last open of its text: it takes this open's values and the
+// table as it is now, however the schema changed in between.
+TEST_F(ClientDataSetTest, AKeptStatementTakesNewValuesAndTheSchemaAsItIsNow) {
+    auto names = [&](int from) {
+        auto query = Query("select * from person where id >= :From order by id");
+        query->ParamByName("From").Value = from;
+        query->OpenSet();
+        std::vector<std::string> result;
+        for (; !query->EndOfSet(); query->NextInSet()) result.push_back(VarToStr(query->FieldValue("name")));
+        return result;
+    };
+    EXPECT_EQ(names(2), (std::vector<std::string>{"O'Brien", "Cy"}));
+    EXPECT_EQ(FConn.KeptStatementCount(), 1);
+    EXPECT_EQ(names(3), (std::vector<std::string>{"Cy"}));
+    EXPECT_EQ(FConn.KeptStatementCount(), 1) << "the kept statement ran again";
+
+    FConn.ExecSQL("alter table person add column age integer default 7; update person set age = 40 where id = 3");
+    auto query = Query("select * from person where id >= :From order by id");
+    query->ParamByName("From").Value = 3;
+    query->OpenSet();
+    ASSERT_NE(query->FindField("age"), nullptr);
+    EXPECT_EQ(query->FieldByName("age")->AsInteger(), 40);
+    query->CloseSet();
+
+    FConn.ExecSQL("drop table changes; drop table person");
+    EXPECT_THROW(names(1), EDatabaseError);
+    FConn.ExecSQL("create table person (id integer primary key, name text); insert into person values (5, 'Eve')");
+    EXPECT_EQ(names(1), (std::vector<std::string>{"Eve"}));
+    query->OpenSet();
+    EXPECT_EQ(query->FindField("age"), nullptr);
+    EXPECT_EQ(query->FieldCount(), 2);
+}
+
+TEST_F(ClientDataSetTest, OnlyAFewStatementsAreKept) {
+    for (int i = 0; i < 40; ++i) Query("select " + std::to_string(i) + " from person")->OpenSet();
+    EXPECT_EQ(FConn.KeptStatementCount(), 16);
+}
+
+// Closing the connection finalizes the kept statements (SQLite refuses to close a handle with live ones), and a
+// reopened file answers the same text with its own rows.
+TEST_F(ClientDataSetTest, ClosingFinalizesTheKeptStatements) {
+    auto query = Query("select name from person order by id");
+    query->OpenSet();
+    query->CloseSet();
+    ASSERT_EQ(FConn.KeptStatementCount(), 1);
+    FConn.Close();
+    EXPECT_FALSE(FConn.Connected());
+    EXPECT_EQ(FConn.KeptStatementCount(), 0);
+
+    const std::string other = FDir.File("other.sqlite");
+    testkit::Sqlite3(other, "create table person (id integer primary key, name text); insert into person values (1, 'Zed');");
+    FConn.SetDatabaseName(other);
+    FConn.Open();
+    query->OpenSet();
+    EXPECT_EQ(query->RecordsInSet(), 1);
+    EXPECT_EQ(VarToStr(query->FieldValue("name")), "Zed");
+}
+
+// SQLite asks the authorizer only while it prepares: a statement kept from before an authorizer was set must
+// not run past it.
+TEST_F(ClientDataSetTest, AnAuthorizerSetLaterIsAskedForATextRunBefore) {
+    auto query = Query("select note from person order by id");
+    query->OpenSet();
+    query->CloseSet();
+    ASSERT_EQ(FConn.KeptStatementCount(), 1);
+    FConn.SetAuthorizer([](int action, const char* table, const char* column, const char*, const char*) {
+        return action == SQLITE_READ && std::string(table) == "person" && std::string(column) == "note" ? SQLITE_DENY
+                                                                                                      : SQLITE_OK;
+    });
+    EXPECT_THROW(query->OpenSet(), EDatabaseError);
+    FConn.SetAuthorizer(nullptr);
+    query->OpenSet();
+    EXPECT_EQ(query->RecordsInSet(), 3);
+    query->CloseSet();
+    // A statement out in a run while the authorizer changes is not kept when the run gives it back.
+    {
+        TKeptStatement statement(FConn, "select note from person order by id");
+        EXPECT_EQ(FConn.KeptStatementCount(), 0);
+        FConn.SetAuthorizer([](int, const char*, const char*, const char*, const char*) { return SQLITE_OK; });
+    }
+    EXPECT_EQ(FConn.KeptStatementCount(), 0);
 }
 
 TEST_F(ClientDataSetTest, ChangingStatementsGetTheirOwnTransaction) {

@@ -10,7 +10,8 @@ namespace zf {
 ZF_IMPLEMENT_CLASS(TReadAheadStream)
 
 TReadAheadStream::TReadAheadStream(TStream* source, int64_t window)
-    : FSource(source), FWindowSize(std::max<int64_t>(window, 1)), FSize(source->Size()) {}
+    : FSource(source), FWindowSize(std::max<int64_t>(window, 1)), FFill(std::min(FWindowSize, FirstFill)),
+      FSize(source->Size()) {}
 
 int64_t TReadAheadStream::Read(void* buffer, int64_t count) {
     if (count <= 0 || FPosition < 0 || FPosition >= FSize) return 0;
@@ -27,7 +28,10 @@ int64_t TReadAheadStream::Read(void* buffer, int64_t count) {
             FWindow = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(std::min(FWindowSize, FSize)));
         FWindowStart = FPosition;
         FSource->SetPosition(FWindowStart);
-        FHeld = std::max<int64_t>(FSource->Read(FWindow.get(), std::min(FWindowSize, FSize - FPosition)), 0);
+        // A block wider than the fill is still read in one piece.
+        const int64_t fill = std::max(FFill, count);
+        FFill = std::min(FWindowSize, FFill * 2);
+        FHeld = std::max<int64_t>(FSource->Read(FWindow.get(), std::min(fill, FSize - FPosition)), 0);
     }
     const int64_t n = std::min(count, FWindowStart + FHeld - FPosition);
     if (n <= 0) return 0;

@@ -271,11 +271,28 @@ void SetVolumeReader(TVolumeReader* reader) {
 
 namespace {
 
+// The mount that holds a path that is there, as the kernel tells it (links followed): one look at the path
+// where resolving its name costs a look at the file and one at its folder, and every medium test of every
+// file asks. Only the system's own table carries the kernel's mount IDs; nullptr where this cannot answer.
+const TMountEntry* KernelMountOf(const std::string& path, const std::vector<TMountEntry>& mounts) {
+    if (gReader != &gSystemReader || path.find('\\') != std::string::npos) return nullptr;
+    // Only the mount is asked for: a network file system need not fetch the file's attributes for it.
+    struct statx found {};
+    if (statx(AT_FDCWD, path.c_str(), AT_STATX_DONT_SYNC, STATX_MNT_ID, &found) != 0 ||
+        !(found.stx_mask & STATX_MNT_ID))
+        return nullptr;
+    // A table read before the mount was made does not know its ID: the name decides then.
+    for (const TMountEntry& mount : mounts)
+        if (mount.Id == found.stx_mnt_id) return &mount;
+    return nullptr;
+}
+
 // The drive of path in the given mount table (see VolumeDrive).
 std::string DriveIn(const std::string& path, const std::vector<TMountEntry>& mounts) {
     if (path.empty()) return {};
     const std::string local = UNCToLocalFileName(path, mounts);
     if (BeginsWithTwoDelimiters(local)) return StringReplace(WideExtractFileDrive(local), "\\", "/", {rfReplaceAll});
+    if (const TMountEntry* mount = KernelMountOf(local, mounts)) return mount->MountPoint;
     const std::string real = ExistingPath(local);
     const TMountEntry* mount = real.empty() ? nullptr : MountOfPath(mounts, real);
     return mount ? mount->MountPoint : std::string();

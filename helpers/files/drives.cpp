@@ -102,6 +102,7 @@ std::vector<TMountEntry> ParseMountInfo(std::string_view text) {
             static_cast<unsigned>(std::strtoul(std::string(device.substr(0, colon)).c_str(), nullptr, 10));
         entry.Minor =
             static_cast<unsigned>(std::strtoul(std::string(device.substr(colon + 1)).c_str(), nullptr, 10));
+        entry.Id = static_cast<unsigned>(std::strtoul(std::string(fields[0]).c_str(), nullptr, 10));
         entry.MountPoint = DecodeOctalEscapes(fields[4]);
         entry.FileSystemType = DecodeOctalEscapes(fields[dash + 1]);
         entry.Source = DecodeOctalEscapes(fields[dash + 2]);

@@ -30,6 +30,7 @@ struct TMountEntry {
     std::string Source;         // "/dev/sdb1", "//server/share", "server:/export"
     unsigned Major = 0;         // the device number; 0 for file systems without a block device
     unsigned Minor = 0;
+    unsigned Id = 0; // the kernel's mount ID, as statx gives it for a file on the mount; 0 when not known
 };
 
 // The entries of a mountinfo text in their order; malformed lines are passed over.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "metadata/read_ahead_stream.h"
 #include "rtl/memory_stream.h"
@@ -43,6 +45,56 @@ TEST(ReadAheadStream, ReadsAndSeeksAsItsSourceDoes) {
     }
     EXPECT_EQ(view.Seek(-10, soEnd), 4990);
     EXPECT_THROW(view.Write("x", 1), EStreamError);
+}
+
+// The source as the view reads it: the size of every read.
+class TCountingStream : public TMemoryStream {
+public:
+    int64_t Read(void* buffer, int64_t count) override {
+        Reads.push_back(count);
+        return TMemoryStream::Read(buffer, count);
+    }
+    std::vector<int64_t> Reads;
+};
+
+// A reader that finds what it wants near the start costs one small read; one that reads on gets fills
+// growing to the window, and a block wider than the next fill comes in one read, still through the window.
+TEST(ReadAheadStream, TheFirstFillIsSmallAndTheNextOnesGrow) {
+    TCountingStream source;
+    std::vector<uint8_t> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    source.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    const auto readAll = [&](TReadAheadStream& view, int64_t chunk) {
+        std::vector<uint8_t> back(bytes.size());
+        for (size_t at = 0; at < back.size();) {
+            const int64_t got = view.Read(back.data() + at, std::min<int64_t>(chunk, int64_t(back.size() - at)));
+            ASSERT_GT(got, 0) << at;
+            at += static_cast<size_t>(got);
+        }
+        EXPECT_EQ(back, bytes);
+    };
+    {
+        TReadAheadStream view(&source);
+        uint8_t head[20];
+        ASSERT_EQ(view.Read(head, sizeof head), 20);
+        view.SetPosition(5000);
+        ASSERT_EQ(view.Read(head, sizeof head), 20);
+        EXPECT_EQ(source.Reads, (std::vector<int64_t>{TReadAheadStream::FirstFill}));
+    }
+    source.Reads.clear();
+    {
+        TReadAheadStream view(&source);
+        readAll(view, 1000);
+        ASSERT_GE(source.Reads.size(), 4u);
+        EXPECT_EQ(std::vector<int64_t>(source.Reads.begin(), source.Reads.begin() + 4),
+                  (std::vector<int64_t>{16384, 32768, 65536, 65536}));
+    }
+    source.Reads.clear();
+    {
+        TReadAheadStream view(&source);
+        readAll(view, 30000); // wider than the first fill, narrower than the window
+        EXPECT_EQ(source.Reads.front(), 30000);
+    }
 }
 
 } // namespace

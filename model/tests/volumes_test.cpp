@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "helpers/files/drives.h"
 #include "imaging/bitmap32.h"
 #include "model/tests/fake_volumes.h"
 #include "model/volume_pictures.h"
@@ -258,6 +259,73 @@ TEST(Volumes, TheSystemsOwnVolumeInFull) {
     EXPECT_GT(info.MaximumComponentLength, 0u);
     EXPECT_NE(info.VolumeType, volUnknown);
     EXPECT_EQ(IsSwapableMedium(testing::TempDir()), info.Kind == mtSwapable);
+}
+
+// Real mounts: the drive of a file that is there is the mount the kernel reaches it through, as its name
+// resolved in the mount table gives it, through links and bind mounts alike; a mount hidden under a later
+// one on its parent's point holds nothing one can reach, and after an unmount the name decides again.
+TEST(Volumes, TheDriveOfAFileOnRealMounts) {
+    namespace fs = std::filesystem;
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    testkit::TempDir dir;
+    const std::string root = fs::canonical(dir.Path()).string(), card = root + "/card", bind = root + "/bind",
+                      stack = root + "/stack";
+    for (const std::string& folder : {card, bind, stack}) fs::create_directory(folder);
+    const std::string mounted = testkit::RunTool("mount -t tmpfs zfcard '" + card + "' 2>&1 && echo MOUNTED");
+    if (mounted.find("MOUNTED") == std::string::npos) GTEST_SKIP() << "cannot mount a tmpfs here: " << mounted;
+    struct TUnmount {
+        std::vector<std::string> Points;
+        ~TUnmount() {
+            for (auto it = Points.rbegin(); it != Points.rend(); ++it) testkit::RunTool("umount '" + *it + "'");
+        }
+    } unmount{{card}};
+    fs::create_directories(card + "/sub");
+    testkit::MustRunTool("mount --bind '" + card + "/sub' '" + bind + "'");
+    unmount.Points.push_back(bind);
+    // stack/inner is a mount of its own until a second mount on stack hides it.
+    testkit::MustRunTool("mount -t tmpfs zfunder '" + stack + "'");
+    unmount.Points.push_back(stack);
+    fs::create_directory(stack + "/inner");
+    testkit::MustRunTool("mount -t tmpfs zfinner '" + stack + "/inner'");
+    unmount.Points.push_back(stack + "/inner");
+    testkit::MustRunTool("mount -t tmpfs zfover '" + stack + "'");
+    unmount.Points.push_back(stack);
+    fs::create_directory(stack + "/inner");
+    for (const std::string& file : {root + "/x.jpg", card + "/x.jpg", card + "/sub/y.jpg", stack + "/inner/z.jpg"})
+        testkit::WriteFileBytes(file, "x");
+    fs::create_symlink(card + "/x.jpg", root + "/link.jpg");
+    fs::create_directory_symlink(card, root + "/folder");
+    fs::create_symlink(card + "/gone.jpg", root + "/dangling.jpg");
+    const std::string tmp = MountOfPath(ReadMountTable(), root)->MountPoint;
+    struct TCase {
+        std::string Path, Drive;
+    };
+    const TCase cases[] = {
+        {root + "/x.jpg", tmp},
+        {card + "/x.jpg", card},
+        {card, card},
+        {card + "/", card},
+        {card + "/sub/y.jpg", card},
+        {bind + "/y.jpg", bind},
+        {root + "/link.jpg", card},
+        {root + "/folder/x.jpg", card},
+        {root + "/folder/../x.jpg", tmp},
+        {card + "/missing.jpg", card},
+        {root + "/dangling.jpg", tmp},
+        {stack + "/inner/z.jpg", stack},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Path);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(VolumeDrive(c.Path), c.Drive);
+        TVolumeInfo info;
+        ASSERT_TRUE(GetVolumeInfo(c.Path, info, false));
+        EXPECT_EQ(info.Path, c.Drive);
+    }
+    testkit::MustRunTool("umount '" + bind + "'");
+    testkit::MustRunTool("umount '" + card + "'");
+    unmount.Points.erase(unmount.Points.begin(), unmount.Points.begin() + 2);
+    EXPECT_EQ(VolumeDrive(card + "/x.jpg"), tmp);
+    EXPECT_EQ(VolumeDrive(bind + "/y.jpg"), tmp);
 }
 
 // A FAT card image mounted through a loop device: its label, serial number and kind as the tools made them.

@@ -27,6 +27,8 @@ TEST(MountTable, ParsesMountInfoLines) {
     EXPECT_EQ(mounts[0].FileSystemType, "ext4");
     EXPECT_EQ(mounts[0].Source, "/dev/vda");
     EXPECT_EQ(mounts[0].Major, 254u);
+    EXPECT_EQ(mounts[0].Id, 28u);
+    EXPECT_EQ(mounts[1].Id, 40u);
     EXPECT_EQ(mounts[1].MountPoint, "/media/me/My Card"); // after two optional fields
     EXPECT_EQ(mounts[1].FileSystemType, "vfat");
     EXPECT_EQ(mounts[1].Major, 8u);

@@ -339,6 +339,7 @@ void TSQLite3Connection::Open() {
         }
         AfterOpen();
     } catch (...) {
+        DropKeptStatements(); // a set-up that ran queries before it failed
         sqlite3_close(FHandle);
         FHandle = nullptr;
         throw;

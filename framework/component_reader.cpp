@@ -4,6 +4,7 @@
 #include "framework/global_components.h"
 #include "framework/integer_consts.h"
 #include "framework/xom_class.h"
+#include "rtl/class_cast.h"
 #include "rtl/collection.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
@@ -40,7 +41,7 @@ bool FitsOrdType(int64_t v, TOrdType type) {
 // A component of a class named in the stream; anything else is freed again and refused.
 TComponent* NewComponent(const std::string& className, TComponent* owner) {
     TObject* obj = CreateInstance(FindClass(className), owner);
-    if (auto* component = dynamic_cast<TComponent*>(obj)) return component;
+    if (auto* component = ClassCast<TComponent>(obj)) return component;
     obj->Free();
     throw EInvalidCast("Invalid type cast");
 }
@@ -151,7 +152,7 @@ void TReader::ReadProperty(TPersistent* instance) {
                 PPropInfo prop = GetPropInfo(obj, FPropName);
                 if (!prop) PropertyError();
                 auto* next =
-                    dynamic_cast<TPersistent*>(prop->Kind == tkClass ? prop->GetObject(obj) : nullptr);
+                    ClassCast<TPersistent>(prop->Kind == tkClass ? prop->GetObject(obj) : nullptr);
                 if (!next) {
                     SkipValue();
                     throw EReadError("Invalid property path");
@@ -169,7 +170,7 @@ void TReader::ReadProperty(TPersistent* instance) {
                 if (!FPropName.empty()) PropertyError();
             }
         } catch (const Exception& e) {
-            auto* component = dynamic_cast<TComponent*>(instance);
+            auto* component = ClassCast<TComponent>(instance);
             std::string name = component ? component->Name() : "";
             if (name.empty()) name = instance->ClassName();
             throw EReadError("Error reading " + name + "." + path + ": " + e.Message());
@@ -254,7 +255,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
             break;
         case vaCollection: {
             ReadValue();
-            auto* collection = dynamic_cast<TCollection*>(prop->GetObject(instance));
+            auto* collection = ClassCast<TCollection>(prop->GetObject(instance));
             if (!collection) InvalidValue();
             ReadCollection(collection);
             break;

@@ -3,6 +3,7 @@
 
 #include "framework/filer.h"
 #include "framework/integer_consts.h"
+#include "rtl/class_cast.h"
 #include "rtl/collection.h"
 #include "rtl/memory_stream.h"
 #include "rtl/variant.h"
@@ -58,7 +59,7 @@ private:
 };
 
 bool IsSubComponent(TObject* obj) {
-    auto* c = dynamic_cast<TComponent*>(obj);
+    auto* c = ClassCast<TComponent>(obj);
     return c && c->ComponentStyle().Contains(csSubComponent);
 }
 
@@ -161,11 +162,11 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop) {
     case tkClass: {
         TObject* obj = prop->GetObject(instance);
         if (!obj) return;
-        if (auto* collection = dynamic_cast<TCollection*>(obj)) {
+        if (auto* collection = ClassCast<TCollection>(obj)) {
             WritePropName(prop->Name);
             TPathScope scope(FPropPath, ""); // item paths are relative to the item
             WriteCollection(collection);
-        } else if (auto* component = dynamic_cast<TComponent*>(obj);
+        } else if (auto* component = ClassCast<TComponent>(obj);
                    component &&
                    !(IsSubComponent(component) && (component->Owner() == instance || !component->Owner()))) {
             // A reference: the component's name preceded by its owners' names up to the root.
@@ -175,7 +176,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop) {
             if (name.empty()) return;
             WritePropName(prop->Name);
             WriteIdent(name);
-        } else if (auto* persistent = dynamic_cast<TPersistent*>(obj)) {
+        } else if (auto* persistent = ClassCast<TPersistent>(obj)) {
             TPathScope scope(FPropPath, FPropPath + prop->Name + ".");
             WriteProperties(persistent);
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "rtl/class_cast.h"
 #include "rtl/currency.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
@@ -16,7 +17,7 @@ namespace zf {
 
 void TFiler::CallDefineProperties(TPersistent* instance, TFiler* filer) {
     instance->DefineProperties(filer);
-    auto* strings = dynamic_cast<TStrings*>(instance);
+    auto* strings = ClassCast<TStrings>(instance);
     if (!strings) return;
     filer->DefineProperty(
         "Strings",

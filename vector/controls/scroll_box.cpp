@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rtl/class_cast.h"
 #include "vector/core/bounds.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
@@ -42,7 +43,7 @@ TvxRect Offset(TvxRect r, float dx, float dy) { return {r.Left + dx, r.Top + dy,
 
 TvxScrollContent::TvxScrollContent(TComponent* AOwner) : TvxContent(AOwner) { SetClipChildren(true); }
 
-TvxScrollBox* TvxScrollContent::Box() const { return dynamic_cast<TvxScrollBox*>(Parent()); }
+TvxScrollBox* TvxScrollContent::Box() const { return ClassCast<TvxScrollBox>(Parent()); }
 
 void TvxScrollContent::AddObject(TvxObject* AObject) {
     TvxContent::AddObject(AObject);

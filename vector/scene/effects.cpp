@@ -2,6 +2,7 @@
 // rendering of the processed images.
 #include "vector/scene/effects.h"
 
+#include "rtl/class_cast.h"
 #include "rtl/numbers.h"
 #include "rtl/string_utils.h"
 #include "vector/core/bitmap.h"
@@ -94,7 +95,7 @@ void TvxEffect::UpdateParentEffects() {
 // --- effects of TvxVisualObject -----------------------------------------------------------------------
 
 TvxEffect* TvxVisualObject::AsEffect(TvxObject* AObject) {
-    return dynamic_cast<TvxEffect*>(AObject);
+    return ClassCast<TvxEffect>(AObject);
 }
 
 bool TvxVisualObject::IsEnabledEffect(TvxObject* AObject) {

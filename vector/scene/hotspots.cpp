@@ -1,5 +1,7 @@
 #include "vector/scene/hotspots.h"
 
+#include "rtl/class_cast.h"
+
 namespace zf {
 
 ZF_PUBLISHED(TvxHotspot) {
@@ -28,7 +30,7 @@ TvxHotspot* TvxHotspots::Items(int Index) const {
 }
 
 TvxHotspot* TvxVisualObject::AsHotspot(TvxObject* AObject) {
-    return dynamic_cast<TvxHotspot*>(AObject);
+    return ClassCast<TvxHotspot>(AObject);
 }
 
 } // namespace zf

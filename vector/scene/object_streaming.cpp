@@ -4,6 +4,7 @@
 
 #include "framework/component_text.h"
 #include "framework/filer.h"
+#include "rtl/class_cast.h"
 #include "rtl/memory_stream.h"
 #include "vector/core/scene_interface.h"
 #include "vector/scene/kit_registry.h"
@@ -58,7 +59,7 @@ private:
             return;
         }
         TObject* obj = CreateInstance(FindClass(header.ClassName), Root());
-        auto* component = dynamic_cast<TComponent*>(obj);
+        auto* component = ClassCast<TComponent>(obj);
         if (!component) {
             obj->Free();
             throw EInvalidCast("Invalid type cast");
@@ -67,7 +68,7 @@ private:
         component->SetLoading(true);
         FLoaded.push_back(component);
         if (!FClearNames) component->SetName(header.ObjectName);
-        if (auto* child = dynamic_cast<TvxObject*>(component)) child->SetParentComponent(parent);
+        if (auto* child = ClassCast<TvxObject>(component)) child->SetParentComponent(parent);
         ReadRecord(component);
     }
 
@@ -208,7 +209,7 @@ TComponent* TvxObject::GetParentComponent() const {
 
 void TvxObject::SetParentComponent(TComponent* Value) {
     if (FParent) FParent->RemoveObject(this);
-    if (auto* obj = dynamic_cast<TvxObject*>(Value))
+    if (auto* obj = ClassCast<TvxObject>(Value))
         obj->AddObject(this);
     else if (auto* scene = dynamic_cast<IvxScene*>(Value))
         scene->AddObject(this);

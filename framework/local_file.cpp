@@ -170,19 +170,21 @@ int32_t WideFileGetAttr(std::string_view name) {
     const std::string local = LocalFileName(name);
     struct stat link, info;
     if (::lstat(local.c_str(), &link) != 0) return -1;
-    int32_t attr = 0;
-    if (S_ISLNK(link.st_mode)) {
-        attr |= faSymLink;
-        if (::stat(local.c_str(), &info) != 0) info = link; // a dangling link
-    } else {
+    const bool isLink = S_ISLNK(link.st_mode);
+    if (!isLink)
         info = link;
-    }
-    if (S_ISDIR(info.st_mode)) attr |= faDirectory;
-    if (S_ISREG(info.st_mode)) attr |= faArchive;
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISFIFO(info.st_mode))
-        attr |= faSysFile;
-    if ((info.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
-    const std::string own = WideExtractFileName(WideExcludeTrailingBackslash(local));
+    else if (::stat(local.c_str(), &info) != 0)
+        info = link; // a dangling link
+    return AttributesOfEntry(local, info.st_mode, isLink);
+}
+
+int32_t AttributesOfEntry(std::string_view localName, unsigned mode, bool link) {
+    int32_t attr = link ? faSymLink : 0;
+    if (S_ISDIR(mode)) attr |= faDirectory;
+    if (S_ISREG(mode)) attr |= faArchive;
+    if (S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode) || S_ISFIFO(mode)) attr |= faSysFile;
+    if ((mode & S_IWUSR) == 0) attr |= faReadOnly;
+    const std::string own = WideExtractFileName(WideExcludeTrailingBackslash(std::string(localName)));
     if (own.size() > 1 && own[0] == '.' && own != "..") attr |= faHidden;
     return attr;
 }

@@ -59,6 +59,9 @@ void WideFileClose(THandle handle);
 
 // The attributes, -1 when they cannot be read.
 int32_t WideFileGetAttr(std::string_view name);
+// The attributes WideFileGetAttr gives an entry of the local name localName with the (followed) mode mode;
+// link: whether the name itself is a link.
+int32_t AttributesOfEntry(std::string_view localName, unsigned mode, bool link);
 // Only the read-only bit can be set on Linux (it clears or gives back write permission); the other
 // bits are ignored. 0 or the system's error number.
 int32_t WideFileSetAttr(std::string_view name, int32_t attributes);

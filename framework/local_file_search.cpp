@@ -62,13 +62,23 @@ bool MatchesPattern(const std::u32string& pattern, std::string_view name) {
 // Fills rec from the entry name in the search's folder; false when it is gone or excluded.
 bool FillEntry(const TLocalFindState& state, const std::string& name, TWideSearchRec& rec) {
     const std::string full = state.Folder + name;
-    int32_t attr = WideFileGetAttr(full);
-    if (attr == -1) return false;
+    // An entry that is no link is told whole by one look at it. A link's attributes name the link, its
+    // size and times what it leads to (a dangling one is passed over); a name with a "\" goes that way
+    // too, as the attribute reading takes the "\" for a delimiter.
+    struct statx info;
+    constexpr unsigned wanted = STATX_BASIC_STATS | STATX_BTIME;
+    int32_t attr = -1;
+    if (name.find('\\') == std::string::npos) {
+        if (::statx(AT_FDCWD, full.c_str(), AT_SYMLINK_NOFOLLOW, wanted, &info) != 0) return false;
+        if (!S_ISLNK(info.stx_mode)) attr = AttributesOfEntry(full, info.stx_mode, false);
+    }
+    if (attr == -1) {
+        attr = WideFileGetAttr(full);
+        if (attr == -1 || ::statx(AT_FDCWD, full.c_str(), 0, wanted, &info) != 0) return false;
+    }
     // The attribute rule names the entry itself: "." and ".." are never hidden.
     if (name == "." || name == "..") attr &= ~faHidden;
     if (attr & ExcludableAttrs & ~state.Attr) return false;
-    struct statx info;
-    if (::statx(AT_FDCWD, full.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return false;
     rec.Name = name;
     rec.Attr = attr;
     rec.Size = static_cast<int64_t>(info.stx_size);

@@ -276,9 +276,10 @@ namespace {
 // file asks. Only the system's own table carries the kernel's mount IDs; nullptr where this cannot answer.
 const TMountEntry* KernelMountOf(const std::string& path, const std::vector<TMountEntry>& mounts) {
     if (gReader != &gSystemReader || path.find('\\') != std::string::npos) return nullptr;
-    // Only the mount is asked for: a network file system need not fetch the file's attributes for it.
+    // Only the mount is asked for: a network file system need not fetch the file's attributes for it, and
+    // an automount point named itself is not mounted by the question (as a stat would not mount it).
     struct statx found {};
-    if (statx(AT_FDCWD, path.c_str(), AT_STATX_DONT_SYNC, STATX_MNT_ID, &found) != 0 ||
+    if (statx(AT_FDCWD, path.c_str(), AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_MNT_ID, &found) != 0 ||
         !(found.stx_mask & STATX_MNT_ID))
         return nullptr;
     // A table read before the mount was made does not know its ID: the name decides then.

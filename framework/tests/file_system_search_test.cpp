@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <thread>
@@ -164,6 +165,52 @@ TEST_F(FileSearch, FindFirstNextClose) {
     WideFindClose(one);
     EXPECT_EQ(WideFindFirst(FDir.File("missing/*"), 0, one), ENOENT);
     EXPECT_EQ(WideFindFirst(FDir.File("sub1"), 0, one), ENOENT); // a folder without the directory bit
+}
+
+// Every entry a search finds carries the attributes the attribute reading gives its name, and the size
+// and time of what it leads to: plain files, a read-only one, hidden ones, folders, links to a file and to
+// a folder and a FIFO. A dangling link is passed over, and so is a name with a backslash (the program takes
+// the backslash for a delimiter).
+TEST_F(FileSearch, EntriesCarryTheAttributesOfTheirNames) {
+    testkit::WriteFileBytes(FDir.File("locked.jpg"), "locked");
+    fs::permissions(FDir.File("locked.jpg"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    testkit::WriteFileBytes(FDir.File("back\\slash.jpg"), "backslash");
+    ASSERT_EQ(::mkfifo(FDir.File("pipe").c_str(), 0644), 0);
+    fs::create_symlink(FDir.File("gone.jpg"), FDir.Path() / "dangling.jpg");
+    Names found;
+    TXOMSearchRec rec;
+    for (int result = WideFindFirst(Root() + "/*", faAnyFile, rec); result == 0; result = WideFindNext(rec)) {
+        found.push_back(rec.Name);
+        if (rec.Name == "." || rec.Name == "..") continue;
+        SCOPED_TRACE(rec.Name);
+        const std::string full = Root() + "/" + rec.Name;
+        EXPECT_EQ(rec.Attr, WideFileGetAttr(full));
+        struct stat target {};
+        ASSERT_EQ(::stat(full.c_str(), &target), 0);
+        if (S_ISREG(target.st_mode)) EXPECT_EQ(rec.Size, target.st_size);
+        EXPECT_EQ(rec.Time, DateTimeToDosDate(FileTimeToLocalDateTime(rec.LastWriteTime)));
+        EXPECT_EQ(rec.LastWriteTime, UnixTimeToFileTime(target.st_mtim.tv_sec, target.st_mtim.tv_nsec));
+    }
+    WideFindClose(rec);
+    EXPECT_EQ(found, (Names{".", "..", ".hidden.jpg", ".hiddendir", "B.JPG", "a.jpg", "c.png",
+                            "d.tar.gz", "link.jpg", "linkdir", "locked.jpg", "noext", "old.jpg", "pipe", "sub1",
+                            "sub2"}));
+    const auto attrOf = [&](const std::string& name) {
+        TXOMSearchRec one;
+        const int result = WideFindFirst(FDir.File(name), faAnyFile, one);
+        const int32_t attr = result == 0 ? one.Attr : -1;
+        WideFindClose(one);
+        return attr;
+    };
+    EXPECT_EQ(attrOf("a.jpg"), faArchive);
+    EXPECT_EQ(attrOf("locked.jpg"), faArchive | faReadOnly);
+    EXPECT_EQ(attrOf(".hidden.jpg"), faArchive | faHidden);
+    EXPECT_EQ(attrOf("sub1"), faDirectory);
+    EXPECT_EQ(attrOf("link.jpg"), faArchive | faSymLink);
+    EXPECT_EQ(attrOf("linkdir"), faDirectory | faSymLink);
+    EXPECT_EQ(attrOf("pipe") & faSysFile, faSysFile);
+    EXPECT_EQ(attrOf("dangling.jpg"), -1);
 }
 
 // Searches of several threads run side by side, each under the file system's lock for its steps.

@@ -34,8 +34,8 @@ ZF_IMPLEMENT_CLASS(TEffectProcessor)
 
 namespace {
 
-// Runs write on a worker while work runs on this thread, and hands back what each raised. Both may only
-// read what the other reads; the worker alone touches what write changes until it is joined.
+// Runs write on a worker while work runs on this thread, and hands back what each raised. Neither may change
+// what the other reads; what write changes is the worker's alone until it is joined.
 void RunBeside(const std::function<void()>& write, const std::function<void()>& work, std::exception_ptr& writeError,
                std::exception_ptr& workError) {
     std::thread writer([&] {

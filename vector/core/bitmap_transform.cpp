@@ -118,9 +118,18 @@ void TvxBitmap::Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter) 
 }
 
 Owned<TvxBitmap> TvxBitmap::Resized(int AWidth, int AHeight, TvxInterpolationFilter AFilter) {
-    auto t = MakeOwned<TvxBitmap>(AWidth, AHeight);
+    const bool drawn = AFilter == ifDraft || AFilter == ifHighQuality;
+    // A resampler writes every pixel of a picture made from one with pixels: its new block is not cleared
+    // first, which would touch every fresh page twice.
+    Owned<TvxBitmap> t;
+    if (drawn || IsEmpty()) {
+        t = MakeOwned<TvxBitmap>(AWidth, AHeight);
+    } else {
+        t = MakeOwned<TvxBitmap>();
+        t->SetSizeForOverwrite(AWidth, AHeight);
+    }
     t->AssignSettings(this);
-    if (AFilter == ifDraft || AFilter == ifHighQuality) {
+    if (drawn) {
         // Drawn straight onto the new bitmap: a blend mode would blend onto nothing and lose the picture.
         t->DrawBitmap(this, BoundsRect(), t->BoundsRect(), 1.0f, AFilter == ifDraft);
     } else {

@@ -13,6 +13,7 @@
 #include "vector/core/color.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
+#include "vector/core/pixel_block.h"
 #include "vector/core/resampling.h"
 #include "rtl/exceptions.h"
 #include "rtl/row_bands.h"
@@ -268,6 +269,31 @@ TEST_F(BitmapTransformTest, ResamplerAveragesWhenShrinkingAndRepeatsWhenEnlargin
     auto same = Numbered();
     same->Resize(3, 2, ifLanczos3);
     EXPECT_EQ(same->Pixels(2, 1), 0xFF00000Du);
+}
+
+// A resampled picture goes into a block that is not cleared first, the kept block of the last large bitmap
+// freed among them: every pixel must come from the resampler, none from the block's old content.
+TEST_F(BitmapTransformTest, AResampledPictureInAKeptBlockShowsOnlyResampledPixels) {
+    const int side = 2048; // the new picture is a large block
+    auto source = MakeOwned<TvxBitmap>(side + 12, side + 12);
+    const int64_t count = int64_t(side + 12) * (side + 12);
+    for (int64_t i = 0; i < count; ++i) source->Bits()[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    for (TvxInterpolationFilter f : {ifLanczos3, ifBox}) {
+        auto expected = MakeOwned<TvxBitmap>();
+        expected->Assign(source.get());
+        vxDropSparePixelBlock();
+        expected->Resize(side, side, f);
+        vxDropSparePixelBlock();
+        {
+            auto marked = MakeOwned<TvxBitmap>(side, side);
+            marked->Clear(0xFFABCDEFu);
+        }
+        ASSERT_GT(vxSparePixelBlockCapacity(), 0u);
+        Owned<TvxBitmap> resized = source->Resized(side, side, f);
+        EXPECT_EQ(vxSparePixelBlockCapacity(), 0u) << "the kept block was not used";
+        EXPECT_TRUE(std::equal(resized->Bits(), resized->Bits() + int64_t(side) * side, expected->Bits())) << int(f);
+    }
+    vxDropSparePixelBlock();
 }
 
 // Shrinking by a whole factor averages each block of source pixels (each of the two passes keeps whole

@@ -13,11 +13,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +42,9 @@ namespace {
 constexpr int kFiles = 200;
 constexpr int kFileSize = 1 << 20;
 
-// A loopback server: one thread per connection, keep-alive, bodies by Content-Length read and dropped.
+// A loopback server: one thread per connection, keep-alive, bodies by Content-Length read and dropped. The
+// rows with a new connection per file make thousands of connections a run: threads whose connection ended
+// are joined as new ones come, since each unjoined one keeps its stack mapped.
 class TUploadServer {
 public:
     TUploadServer() {
@@ -52,8 +56,8 @@ public:
         shutdown(FSocket, SHUT_RDWR);
         close(FSocket);
         FAcceptor.join();
-        for (std::thread& t : FConnections)
-            t.join();
+        for (TConnection& c : FConnections)
+            c.Thread.join();
     }
     int Port() const { return FPort; }
     int64_t Uploads() const { return FUploads.load(); }
@@ -66,8 +70,21 @@ private:
             const int client = accept(FSocket, nullptr, nullptr);
             if (client < 0) break;
             ++FConnectionCount;
-            FConnections.emplace_back([this, client] { Serve(client); });
+            JoinEnded();
+            auto ended = std::make_shared<std::atomic<bool>>(false);
+            FConnections.push_back({std::thread([this, client, ended] {
+                                        Serve(client);
+                                        *ended = true;
+                                    }),
+                                    ended});
         }
+    }
+    void JoinEnded() {
+        auto first = std::partition(FConnections.begin(), FConnections.end(),
+                                    [](const TConnection& c) { return !*c.Ended; });
+        for (auto it = first; it != FConnections.end(); ++it)
+            it->Thread.join();
+        FConnections.erase(first, FConnections.end());
     }
     void Serve(int client) {
         std::string buffer;
@@ -124,8 +141,12 @@ private:
     std::atomic<int64_t> FUploads = 0;
     std::atomic<int64_t> FChecks = 0;
     std::atomic<int64_t> FConnectionCount = 0;
+    struct TConnection {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Ended;
+    };
     std::thread FAcceptor;
-    std::vector<std::thread> FConnections;
+    std::vector<TConnection> FConnections; // the acceptor's alone until it is joined
 };
 
 struct TWorld {

@@ -83,10 +83,7 @@ bool OrientationValue(const Variant& value, int& orientation) {
 // A new item has its own braced GUID; the rows of a query each replace it before anything reads it.
 TCleanCatalogItem::TCleanCatalogItem(TCollection* collection) : TBaseCatalogItem(collection) { GetNewGUIDWhenRead(); }
 
-void TCleanCatalogItem::SetFileName(const std::string& value) {
-    FFileName = value;
-    ClearUID();
-}
+void TCleanCatalogItem::SetFileName(const std::string& value) { TakeFileName(std::string(value)); }
 
 void TCleanCatalogItem::PreFillFromDataSet(TDBXOMDataSet* dataSet) {
     TBaseCatalogItem::PreFillFromDataSet(dataSet);

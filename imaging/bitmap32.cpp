@@ -34,9 +34,9 @@ constexpr int ReservedWords = 6;
 // Streams that cannot tell their size deliver pixels in pieces of this many bytes, so a forged size costs
 // no more memory than the stream really holds.
 constexpr int64_t UnsizedChunk = 16 * 1024 * 1024;
-// Pixels go to a stream outside memory in writes of this many bytes. One write of many megabytes makes the
-// page cache take large folios, which the kernel can be slow to find (a 96 MB write measured 1.3 s where
-// the same bytes in 1 MiB writes took 0.03 s); pieces of this size cost nothing where it is not so.
+// Pixels go to a stream outside memory in writes of this many bytes: one write of many megabytes can be
+// slow to find page cache (a 96 MB write measured 1.3 s where the same bytes in 1 MiB writes took 0.03 s),
+// and pieces of this size cost nothing where it is not so.
 constexpr int64_t WritePiece = 1024 * 1024;
 
 [[noreturn]] void RaiseTruncated(const std::string& what) {

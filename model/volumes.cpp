@@ -46,38 +46,6 @@ bool BeginsWithTwoDelimiters(const std::string& name) {
 // Counts the readings of the mount table: a mount, an unmount or a remount makes volume readings stale.
 std::atomic<uint64_t> gMountGeneration{0};
 
-// The real name of a folder that is there, links resolved; false where the system cannot resolve it. Every
-// medium test of every file asks it of the file's folder, and the resolution reads each part of the name as
-// a link: a thread keeps its last answer and gives it again while the mounts are unchanged and the name
-// still leads to the very folder that answer names (one look at the folder instead of one per part).
-bool RealFolder(const std::string& folder, std::string& real) {
-    struct TKept {
-        std::string Folder, Real;
-        uint64_t Generation = 0;
-        dev_t Device = 0;
-        ino_t Node = 0;
-    };
-    thread_local TKept kept;
-    struct stat named {};
-    const bool there = stat(folder.c_str(), &named) == 0;
-    const uint64_t generation = gMountGeneration.load();
-    if (there && !kept.Folder.empty() && kept.Folder == folder && kept.Generation == generation &&
-        kept.Device == named.st_dev && kept.Node == named.st_ino) {
-        real = kept.Real;
-        return true;
-    }
-    char* resolved = realpath(folder.c_str(), nullptr);
-    if (!resolved) return false;
-    real = resolved;
-    std::free(resolved);
-    struct stat found {};
-    if (there && stat(real.c_str(), &found) == 0)
-        kept = TKept{folder, real, generation, found.st_dev, found.st_ino};
-    else
-        kept = TKept{};
-    return true;
-}
-
 // The real name of path: links of its existing part resolved, the rest taken as written.
 std::string ExistingPath(const std::string& path) {
     std::error_code error;
@@ -103,7 +71,9 @@ std::string ExistingPath(const std::string& path) {
             while (end > 0 && text[end - 1] == '/')
                 --end;
             const std::string parent = end == 0 ? std::string("/") : text.substr(0, end);
-            if (std::string result; RealFolder(parent, result)) {
+            if (char* folder = realpath(parent.c_str(), nullptr)) {
+                std::string result = folder;
+                std::free(folder);
                 if (result.back() != '/') result += '/';
                 return result.append(name);
             }

@@ -1,11 +1,11 @@
 #include "effects/processor/effect_processor.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 #include "effects/processor/effect_apply.h"
 #include "effects/processor/step_file_remover.h"
@@ -27,6 +27,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
+#include "rtl/thread.h"
 
 namespace zf {
 
@@ -34,23 +35,40 @@ ZF_IMPLEMENT_CLASS(TEffectProcessor)
 
 namespace {
 
-// Runs write on a worker while work runs on this thread, and hands back what each raised. Neither may change
-// what the other reads; what write changes is the worker's alone until it is joined.
+// Runs write on a parked thread of the process's pool while work runs on this thread, and hands back what
+// each raised. Neither may change what the other reads; what write changes is the worker's alone until it
+// is done. With no thread to be had, write runs here after work.
 void RunBeside(const std::function<void()>& write, const std::function<void()>& work, std::exception_ptr& writeError,
                std::exception_ptr& workError) {
-    std::thread writer([&] {
+    auto guarded = [&] {
         try {
             write();
         } catch (...) {
             writeError = std::current_exception();
         }
-    });
+    };
+    std::mutex lock;
+    std::condition_variable doneChanged;
+    bool done = false, pooled = true;
+    try {
+        RunPooled([&] {
+            guarded();
+            // Told under the lock: the waiter cannot return and free these before the worker lets go.
+            std::lock_guard<std::mutex> hold(lock);
+            done = true;
+            doneChanged.notify_one();
+        });
+    } catch (...) {
+        pooled = false;
+    }
     try {
         work();
     } catch (...) {
         workError = std::current_exception();
     }
-    writer.join();
+    if (!pooled) return guarded();
+    std::unique_lock<std::mutex> hold(lock);
+    doneChanged.wait(hold, [&] { return done; });
 }
 
 std::string StepPartName(const std::string& fileName) { return fileName + ".part"; }

@@ -519,17 +519,20 @@ struct TRegisteredMemo {
         TClass Class = nullptr;
         uint64_t Generation = 0;
     };
-    // A few entries: trees alternate between their element and list classes.
-    TEntry Entries[4];
-    unsigned Next = 0;
+    // One slot per class, chosen by its address: a metadata read alone makes objects of a dozen classes
+    // in turn, and a few slots taken in rotation missed on most of them.
+    static constexpr size_t Slots = 64;
+    TEntry Entries[Slots];
 
+    static size_t SlotOf(TClass cls) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(cls) * UINT64_C(0x9E3779B97F4A7C15)) >> 58);
+    }
     bool Knows(const TOMProps* props, TClass cls, uint64_t generation) const {
-        for (const TEntry& e : Entries)
-            if (e.Props == props && e.Class == cls && e.Generation == generation) return true;
-        return false;
+        const TEntry& e = Entries[SlotOf(cls)];
+        return e.Props == props && e.Class == cls && e.Generation == generation;
     }
     void Remember(const TOMProps* props, TClass cls, uint64_t generation) {
-        Entries[Next++ % 4] = {props, cls, generation};
+        Entries[SlotOf(cls)] = {props, cls, generation};
     }
 };
 thread_local TRegisteredMemo gRegisteredMemo;

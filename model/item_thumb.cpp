@@ -17,6 +17,7 @@
 #include "model/options.h"
 #include "model/resize_settings.h"
 #include "model/thumb_colours.h"
+#include "model/volumes.h"
 #include "rtl/int_text.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
@@ -99,6 +100,8 @@ bool TImageItem::DefineImage(const std::string& fileName, bool makeThumb, int th
                              TStream* smallTarget) {
     const std::string name = fileName.empty() ? FFileName : fileName;
     if (!IsSupportedImageFile(name)) return false;
+    // The define's medium tests all ask after this one file within a moment: one look answers them.
+    TMountsHold mounts;
     _FileName(name);
     UpdateFileInfoBase();
     if (!WideFileExists(name)) return false;

@@ -151,7 +151,35 @@ TVolumeType VolumeTypeOfMount(const TMountEntry& mount, const std::string& sysfs
     return volHardDisk;
 }
 
+namespace {
+
+// What a TMountsHold keeps on its thread: the table polled first and the last path's drive in it.
+struct THeldMounts {
+    int Depth = 0;
+    TMountTable Table;
+    std::string Path, Drive;
+};
+thread_local THeldMounts gHeld;
+
+} // namespace
+
+TMountsHold::TMountsHold() { ++gHeld.Depth; }
+
+TMountsHold::~TMountsHold() {
+    if (--gHeld.Depth > 0) return;
+    gHeld.Table.reset();
+    gHeld.Path.clear();
+    gHeld.Drive.clear();
+}
+
 TMountTable TVolumeReader::Mounts() {
+    if (gHeld.Depth > 0 && gHeld.Table) return gHeld.Table;
+    TMountTable table = PolledMounts();
+    if (gHeld.Depth > 0) gHeld.Table = table;
+    return table;
+}
+
+TMountTable TVolumeReader::PolledMounts() {
     // Every medium test asks for the table: it is read again only once the kernel reports a mount or an
     // unmount (a priority event on an open mountinfo, raised once per change). A reading is shared, not
     // copied: a machine with many mounts has a long table.
@@ -562,7 +590,16 @@ bool VolumeInformation(const std::string& path, TVolumeInfo& info, bool needSize
     if (path.empty()) return false;
     const TMountTable table = gReader->Mounts();
     const std::vector<TMountEntry>& mounts = *table;
-    const std::string drive = DriveIn(path, mounts);
+    std::string drive;
+    if (gHeld.Depth > 0 && gHeld.Table == table && gHeld.Path == path) {
+        drive = gHeld.Drive;
+    } else {
+        drive = DriveIn(path, mounts);
+        if (gHeld.Depth > 0 && gHeld.Table == table) {
+            gHeld.Path = path;
+            gHeld.Drive = drive;
+        }
+    }
     if (drive.empty()) return false;
     if (UseMediaCache()) {
         bool success = false;

@@ -60,10 +60,24 @@ public:
     virtual bool ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool needSizes);
 
 private:
+    // The system's table, read again once the kernel reports a change.
+    TMountTable PolledMounts();
     // The reading itself, past the short-lived cache of readings without sizes.
     bool ReadVolumeNow(const TMountEntry& mount, TVolumeInfo& info, bool needSizes);
 };
 TVolumeReader& VolumeReader();
+
+// While one is alive on a thread, the medium tests made there about one file answer from the first one's
+// look: the system's mount table is polled for changes and the file's mount asked once. The tests of one
+// file's define ask the same question within a moment; a mount made after the hold ends is seen again.
+class TMountsHold {
+public:
+    TMountsHold();
+    ~TMountsHold();
+    TMountsHold(const TMountsHold&) = delete;
+    TMountsHold& operator=(const TMountsHold&) = delete;
+};
+
 // nullptr puts the system's reader back; the reader is not owned. Clears the media cache.
 void SetVolumeReader(TVolumeReader* reader);
 

@@ -328,6 +328,59 @@ TEST(Volumes, TheDriveOfAFileOnRealMounts) {
     EXPECT_EQ(VolumeDrive(bind + "/y.jpg"), tmp);
 }
 
+// A hold answers the medium tests of a file from its first look, nested holds included; a mount made while
+// it is held shows once it ends, and one made between two holds shows in the second at once.
+TEST(Volumes, AHeldLookLastsAsLongAsTheHold) {
+    namespace fs = std::filesystem;
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    testkit::TempDir dir;
+    const std::string root = fs::canonical(dir.Path()).string(), card = root + "/card", file = card + "/x.jpg";
+    fs::create_directory(card);
+    testkit::WriteFileBytes(file, "x");
+    const std::string tmp = MountOfPath(ReadMountTable(), root)->MountPoint;
+    const auto drive = [](const std::string& path) {
+        TVolumeInfo info;
+        return VolumeInformation(path, info, false) ? info.Path : std::string("(not read)");
+    };
+    struct TUnmount {
+        std::string Point;
+        bool Mounted = false;
+        ~TUnmount() {
+            if (Mounted) testkit::RunTool("umount '" + Point + "'");
+        }
+    } unmount{card};
+    const auto mount = [&] {
+        testkit::MustRunTool("mount -t tmpfs zfheld '" + card + "'");
+        unmount.Mounted = true;
+        testkit::WriteFileBytes(file, "y");
+    };
+    {
+        TMountsHold hold;
+        EXPECT_EQ(drive(file), tmp);
+        const std::string mounted = testkit::RunTool("mount -t tmpfs zfheld '" + card + "' 2>&1 && echo MOUNTED");
+        if (mounted.find("MOUNTED") == std::string::npos) GTEST_SKIP() << "cannot mount a tmpfs here: " << mounted;
+        unmount.Mounted = true;
+        testkit::WriteFileBytes(file, "y");
+        { TMountsHold inner; }
+        EXPECT_EQ(drive(file), tmp);
+        EXPECT_EQ(VolumeDrive(file), tmp);
+        // Another file is looked at anew, in the table the hold keeps.
+        EXPECT_EQ(drive(root), tmp);
+    }
+    EXPECT_EQ(drive(file), card);
+    testkit::MustRunTool("umount '" + card + "'");
+    unmount.Mounted = false;
+    {
+        TMountsHold hold;
+        EXPECT_EQ(drive(file), tmp);
+    }
+    mount();
+    {
+        TMountsHold hold;
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(drive(file), card);
+    }
+}
+
 // A FAT card image mounted through a loop device: its label, serial number and kind as the tools made them.
 TEST(Volumes, ALoopMountedCard) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a FAT image needs root";

@@ -210,15 +210,21 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
             if (HasExtension(FFileName, {".fff", ".3fr", ".iiq"})) FDataSizeLimit = 2048;
             Reset();
             FBudget = &FOwnBudget;
-            std::error_code sizeError;
-            const auto fileSize = std::filesystem::file_size(FFileName, sizeError);
-            FOwnBudget.Arm(sizeError ? 0 : static_cast<int64_t>(fileSize));
+            FOwnBudget = TTifReadBudget();
+            // The budget is the size of the file read: the opened file tells it where one is opened here.
+            const auto armWithFileSize = [this] {
+                std::error_code sizeError;
+                const auto fileSize = std::filesystem::file_size(FFileName, sizeError);
+                FOwnBudget.Arm(sizeError ? 0 : static_cast<int64_t>(fileSize));
+            };
             if (FUseCache.Contains(tcLoad) && LoadFromCache()) throw TEarlyEnd{};
-            if (HasExtension(FFileName, {".crw"})) {
+            const bool isCrw = HasExtension(FFileName, {".crw"}), isMovie = HasExtension(FFileName, {".mov", ".mp4"});
+            if (isCrw || isMovie) armWithFileSize();
+            if (isCrw) {
                 auto crw = MakeOwned<TCRWExif>();
                 crw->LoadFromFile(FFileName);
                 crw->AssignToTif(this);
-            } else if (HasExtension(FFileName, {".mov", ".mp4"})) {
+            } else if (isMovie) {
                 auto parser = MakeOwned<TQTFTParser>();
                 parser->LoadFromFile(FFileName);
                 int64_t size = 0;
@@ -234,6 +240,7 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
             } else {
                 TFileStream source(FFileName, fmOpenRead | fmShareDenyNone);
                 TReadAheadStream file(&source);
+                FOwnBudget.Arm(file.Size());
                 if (file.Size() < 8) throw TEarlyEnd{};
                 uint8_t first[2] = {0, 0};
                 file.ReadBuffer(first, 2);

@@ -467,8 +467,8 @@ void PlaceCopiedMakerNote(TTifTag* note, TTifTags* tags, TStream* stream, TTifBy
 TTifTags::TTifTags(TPersistent* owner, const std::string& name) : TXOMClass(TTifTag::StaticClass(), owner, name) {}
 
 TTifTag* TTifTags::FindTag(int number) const {
-    for (int i = 0; i < Count(); ++i)
-        if (Items(i)->TagNumber() == number) return Items(i);
+    for (int i = 0, count = Count(); i < count; ++i)
+        if (TTifTag* tag = Items(i); tag->TagNumber() == number) return tag;
     return nullptr;
 }
 

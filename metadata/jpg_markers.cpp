@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/stream_classes.h"
+#include "metadata/list_search.h"
 #include "metadata/swapped_io.h"
 #include "metadata/tif_tags.h"
 #include "rtl/format.h"
@@ -167,15 +168,11 @@ void TJpgMarkers::SaveToStream(TStream* stream) {
 
 TJpgMarker* TJpgMarkers::FindMarker(TJpgAppKind kind) const {
     if (kind < jaJfifApp || kind > jaCommentApp) return nullptr;
-    for (int i = 0; i < Count(); ++i)
-        if (IsKind(Items(i), kind)) return Items(i);
-    return nullptr;
+    return FirstListItem<TJpgMarker>(this, [kind](TJpgMarker* marker) { return IsKind(marker, kind); });
 }
 
 TJpgMarker* TJpgMarkers::FindMarkerApp(int code) const {
-    for (int i = 0; i < Count(); ++i)
-        if (Items(i)->AppCode() == code) return Items(i);
-    return nullptr;
+    return FirstListItem<TJpgMarker>(this, [code](TJpgMarker* marker) { return marker->AppCode() == code; });
 }
 
 void TJpgMarkers::DeleteMarker(TJpgAppKind kind) {

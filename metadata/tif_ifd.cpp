@@ -7,6 +7,7 @@
 
 #include "framework/filer.h"
 #include "framework/stream_classes.h"
+#include "metadata/list_search.h"
 #include "metadata/swapped_io.h"
 #include "metadata/tag_tables.h"
 #include "metadata/tif.h"
@@ -482,9 +483,9 @@ void TTifIFD::UnPrepareTifStrips() {
 TTifIFDs::TTifIFDs(TPersistent* owner, const std::string& name) : TXOMClass(TTifIFD::StaticClass(), owner, name) {}
 
 TTifTag* TTifIFDs::FindTag(int number) const {
-    for (int i = 0; i < Count(); ++i)
-        if (TTifTag* tag = Items(i)->FindTag(number)) return tag;
-    return nullptr;
+    TTifTag* tag = nullptr;
+    FirstListItem<TTifIFD>(this, [&](TTifIFD* ifd) { return (tag = ifd->FindTag(number)) != nullptr; });
+    return tag;
 }
 
 } // namespace zf

@@ -5,6 +5,7 @@
 
 #include "framework/filer.h"
 #include "framework/stream_classes.h"
+#include "metadata/list_search.h"
 #include "metadata/swapped_io.h"
 #include "metadata/tag_tables.h"
 #include "metadata/tif.h"
@@ -467,9 +468,7 @@ void PlaceCopiedMakerNote(TTifTag* note, TTifTags* tags, TStream* stream, TTifBy
 TTifTags::TTifTags(TPersistent* owner, const std::string& name) : TXOMClass(TTifTag::StaticClass(), owner, name) {}
 
 TTifTag* TTifTags::FindTag(int number) const {
-    for (int i = 0, count = Count(); i < count; ++i)
-        if (TTifTag* tag = Items(i); tag->TagNumber() == number) return tag;
-    return nullptr;
+    return FirstListItem<TTifTag>(this, [number](TTifTag* tag) { return tag->TagNumber() == number; });
 }
 
 void TTifTags::SaveToStream(TStream* stream, TTifByteOrder byteOrder) {

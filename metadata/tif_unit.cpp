@@ -4,6 +4,7 @@
 #include "framework/file_system.h"
 #include "framework/named_lock.h"
 #include "helpers/settings_access.h"
+#include "metadata/tag_filters.h"
 #include "metadata/tif.h"
 #include "rtl/string_utils.h"
 
@@ -86,6 +87,7 @@ void InitTifUnit() {
 
 void DoneTifUnit() {
     RegisterFileMetadataService({});
+    FreeSharedTagFilters();
     FreeAndNil(gTifCache);
     FreeAndNil(gTifCritical);
 }

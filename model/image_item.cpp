@@ -35,6 +35,7 @@
 #include "imaging/formats/raw_bitmap.h"
 #include "metadata/jpg_markers.h"
 #include "metadata/read_ahead_stream.h"
+#include "metadata/tag_filters.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
@@ -512,10 +513,7 @@ void TImageItem::InitExif(TTif*& tif, int blockSize, uint8_t mode, bool flag, st
     if (!tags.empty()) tags.push_back(34665);
     tif->SetFileName(ExifFileName());
     if (blockSize > 0) tif->SetDataSizeLimit(blockSize);
-    auto filter = MakeOwned<TTifTags>();
-    for (int tag : tags)
-        filter->Add()->SetTagNumber(tag);
-    if (!tags.empty()) tif->SetReadSpecificTags(filter.get());
+    if (!tags.empty()) tif->SetReadSpecificTags(SharedTagFilter(tags));
     try {
         tif->Load(true, false);
     } catch (...) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "framework/cache.h"
 #include "framework/stream_classes.h"
 #include "metadata/iptc_resources.h"
+#include "metadata/tag_filters.h"
 #include "metadata/tests/tiff_builder.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
@@ -132,6 +134,40 @@ TEST_F(TifReading, CacheKeysTellOptionsAndFiltersApart) {
     filter->Add()->SetTagNumber(700);
     tif->SetReadSpecificTags(filter.get());
     EXPECT_EQ(tif->_CacheID(), path + age + "0YNY700");
+}
+
+// A shared filter is one list per sequence of numbers, holding them in order, and a read through it keeps the
+// values of the listed tags alone, as a list of the caller's own does.
+TEST_F(TifReading, SharedTagFiltersAreOnePerSequenceAndReadAsOwnOnes) {
+    TTifTags* artistFirst = SharedTagFilter({315, 34855});
+    EXPECT_EQ(SharedTagFilter({315, 34855}), artistFirst);
+    TTifTags* isoFirst = SharedTagFilter({34855, 315});
+    EXPECT_NE(isoFirst, artistFirst);
+    ASSERT_EQ(isoFirst->Count(), 2);
+    EXPECT_EQ(isoFirst->Items(0)->TagNumber(), 34855);
+    EXPECT_EQ(isoFirst->Items(1)->TagNumber(), 315);
+
+    const std::string path = Write("filtered.tif", SimpleTiff("artist"));
+    // The value bytes each tag was given: Artist and ISO.
+    const auto read = [&](TTifTags* filter) {
+        auto tif = MakeOwned<TTif>();
+        tif->SetFileName(path);
+        tif->SetReadSpecificTags(filter);
+        tif->Load(true, false);
+        tif->SetReadSpecificTags(nullptr);
+        std::vector<int64_t> sizes;
+        for (int number : {315, 34855}) {
+            TTifTag* tag = tif->FindTag(number);
+            sizes.push_back(tag ? tag->Data()->Size() : -1);
+        }
+        return sizes;
+    };
+    auto own = MakeOwned<TTifTags>();
+    for (int number : {315, 34665}) own->Add()->SetTagNumber(number);
+    const std::vector<int64_t> artistOnly{7, 0}, isoOnly{0, 2};
+    EXPECT_EQ(read(own.get()), artistOnly);
+    EXPECT_EQ(read(SharedTagFilter({315, 34665})), artistOnly);
+    EXPECT_EQ(read(SharedTagFilter({34855, 34665})), isoOnly);
 }
 
 TEST_F(TifReading, ASidecarIsTakenOnlyByFilesThatCannotBeWritten) {

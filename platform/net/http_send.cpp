@@ -157,6 +157,14 @@ std::string CookieNameValue(const std::string& line) {
     return fields.size() == 7 ? fields[5] + "=" + fields[6] : std::string();
 }
 
+// The transport's upload buffer for a body: the body's whole size up to a ceiling, never below the
+// transport's default. Each fill is one read of the body and one write to the socket, so a 1 MB picture
+// goes out in a few large writes rather than sixteen 64 KB ones, each of which woke the receiver.
+long UploadBufferSize(int64_t bodySize) {
+    constexpr int64_t kDefault = 64 * 1024, kCeiling = 1024 * 1024;
+    return static_cast<long>(std::clamp(bodySize, kDefault, kCeiling));
+}
+
 } // namespace
 
 void THTTPSend::CookiesToTransport(void* handle) {
@@ -295,6 +303,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
         curl_easy_setopt(h, CURLOPT_READDATA, FCurl.get());
         curl_easy_setopt(h, CURLOPT_SEEKFUNCTION, &Curl::OnSeek);
         curl_easy_setopt(h, CURLOPT_SEEKDATA, body);
+        curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, UploadBufferSize(bodySize));
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Curl::OnHeader);

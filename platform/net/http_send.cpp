@@ -157,11 +157,12 @@ std::string CookieNameValue(const std::string& line) {
     return fields.size() == 7 ? fields[5] + "=" + fields[6] : std::string();
 }
 
-// The transport's upload buffer for a body: the body's whole size up to a ceiling, never below the
-// transport's default. Each fill is one read of the body and one write to the socket, so a 1 MB picture
-// goes out in a few large writes rather than sixteen 64 KB ones, each of which woke the receiver.
+// The transport's upload buffer for a body: the body's size up to a ceiling, never below the transport's
+// default. Each fill is one read of the body and one write to the socket: a 1 MB picture goes out in four
+// writes rather than sixteen, each of which woke the receiver. Past 256 KB the sender only waits longer
+// for the receiver to drain one large write, and the writes cost no less.
 long UploadBufferSize(int64_t bodySize) {
-    constexpr int64_t kDefault = 64 * 1024, kCeiling = 1024 * 1024;
+    constexpr int64_t kDefault = 64 * 1024, kCeiling = 256 * 1024;
     return static_cast<long>(std::clamp(bodySize, kDefault, kCeiling));
 }
 

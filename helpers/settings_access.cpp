@@ -75,6 +75,15 @@ void ApplyStoredLanguage() {
     hooks.SetUILanguage(ChooseUILanguage(stored, hooks.AvailableLanguages()));
 }
 
+TSettingsReads::TSettingsReads() {
+    TxomSettingsStore* store = Store();
+    if (store && store->BeginReads()) FStore = store;
+}
+
+TSettingsReads::~TSettingsReads() {
+    if (FStore) FStore->EndReads();
+}
+
 Variant ReadFromRegistry(const std::string& key, const std::string& name, const Variant& defaultValue) {
     TxomSettingsStore* store = Store();
     if (!store) return defaultValue;

@@ -60,6 +60,25 @@ public:
     virtual void SetCompany(const std::string& value) = 0;
     virtual std::string ApplicationCode() const = 0;
     virtual void SetApplicationCode(const std::string& value) = 0;
+
+    // A run of reads of the calling thread that may share one look at the store (TSettingsReads): True
+    // when the store took it, and EndReads then ends it. Stores without such a look take none.
+    virtual bool BeginReads() { return false; }
+    virtual void EndReads() {}
+};
+
+// While one lives, the settings reads of its thread see one state of the store and pay the store's
+// look-up of the file once, where each read alone takes its own. Only reads may run inside; the other
+// threads' settings calls wait for its end, so it spans a few reads, never a wait or a call out.
+class TSettingsReads {
+public:
+    TSettingsReads();
+    ~TSettingsReads();
+    TSettingsReads(const TSettingsReads&) = delete;
+    TSettingsReads& operator=(const TSettingsReads&) = delete;
+
+private:
+    TxomSettingsStore* FStore = nullptr;
 };
 
 // The shared store; scripts may put another store in its place, the routines then forward to that one.

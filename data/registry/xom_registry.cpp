@@ -183,6 +183,24 @@ void TxomRegistry::Changed() {
     if (FAutoSave) SaveToFile();
 }
 
+bool TxomRegistry::BeginReads() {
+    if (FService->RegistryType() != xrtOperatingSystem) return false;
+    FService->CriticalSection()->Acquire();
+    try {
+        if (FReadsDepth == 0) FReading = std::make_unique<TRegistry::TReading>(Accessor(KEY_READ));
+    } catch (...) {
+        FService->CriticalSection()->Release();
+        throw;
+    }
+    ++FReadsDepth;
+    return true;
+}
+
+void TxomRegistry::EndReads() {
+    if (--FReadsDepth == 0) FReading.reset();
+    FService->CriticalSection()->Release();
+}
+
 Variant TxomRegistry::Read(const std::string& key, const std::string& name, const Variant& defaultValue) {
     TxomRegistryLock lock(FService);
     Variant result = Null();

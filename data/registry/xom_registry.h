@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     // written or read back; a backup onto the SQLite settings file's own name (in any letter case) too.
     bool Backup(const std::string& fileName) override;
     bool Restore(const std::string& fileName) override;
+    // The operating system's registry: the service's lock is held and one read transaction spans the run.
+    bool BeginReads() override;
+    void EndReads() override;
 
     virtual void SaveToFile();
     virtual void LoadFromFile();
@@ -106,6 +110,9 @@ private:
     TxomRegistryService* FService;
     bool FAutoSave = true;
     int32_t FUpdateCount = 0;
+    // The outermost run of reads' transaction and the runs open; the holder of the service's lock's alone.
+    std::unique_ptr<TRegistry::TReading> FReading;
+    int FReadsDepth = 0;
 };
 
 // Reads any value as text through its own look-up below the accessor's root key.

@@ -157,6 +157,15 @@ std::string CookieNameValue(const std::string& line) {
     return fields.size() == 7 ? fields[5] + "=" + fields[6] : std::string();
 }
 
+// The transport's upload buffer for a body: the body's size up to a ceiling, never below the transport's
+// default. Each fill is one read of the body and one write to the socket: a 1 MB picture goes out in four
+// writes rather than sixteen, each of which woke the receiver. Past 256 KB the sender only waits longer
+// for the receiver to drain one large write, and the writes cost no less.
+long UploadBufferSize(int64_t bodySize) {
+    constexpr int64_t kDefault = 64 * 1024, kCeiling = 256 * 1024;
+    return static_cast<long>(std::clamp(bodySize, kDefault, kCeiling));
+}
+
 } // namespace
 
 void THTTPSend::CookiesToTransport(void* handle) {
@@ -295,6 +304,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
         curl_easy_setopt(h, CURLOPT_READDATA, FCurl.get());
         curl_easy_setopt(h, CURLOPT_SEEKFUNCTION, &Curl::OnSeek);
         curl_easy_setopt(h, CURLOPT_SEEKDATA, body);
+        curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, UploadBufferSize(bodySize));
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Curl::OnHeader);

@@ -419,8 +419,13 @@ TRegistry::TRegistry(uint32_t access, const std::string& fileName)
     // The settings hold sign-in tokens and passwords: a new file is the user's alone, and SQLite gives its
     // journal the same mode. An existing file keeps the mode its owner gave it.
     if (int fd = ::open(FFileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+    // A cache of its own even once the process's database connections have turned SQLite's shared cache
+    // on: in a shared one, a write of another registry of this process met a running read with "table is
+    // locked" at once, past the busy timeout, where between programs it waits for the read to end.
     int rc = sqlite3_open_v2(FFileName.c_str(), &FDb,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX |
+                                 SQLITE_OPEN_PRIVATECACHE,
+                             nullptr);
     try {
         if (rc != SQLITE_OK) {
             throw ERegistryException("Unable to open registry file \"" + FFileName +

@@ -2,9 +2,12 @@
 #include "data/registry/tests/registry_sqlite_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -521,6 +524,60 @@ TEST_F(SettingsRegistry, TwoThreadsWritingAtOnceLoseNothing) {
                           Variant(i));
             }
     }
+}
+
+TEST_F(SettingsRegistry, ARunOfReadsSeesOneStateAndHoldsTheOtherThreadsBack) {
+    // The program's database connections turn SQLite's shared cache on for the whole process.
+    sqlite3_enable_shared_cache(1);
+    UseService({});
+    InstallSettingsStore();
+    WriteToRegistry("Defaults", "Count", Variant(1));
+    // Another connection to the same file, as another registry of this program or another program has.
+    TRegistry other(KEY_ALL_ACCESS, StoreFile());
+    const std::string path = XOMReg->RegistryKey("Defaults", "");
+    auto writeOther = [&](int value) {
+        ASSERT_TRUE(other.OpenKey(path, true));
+        other.WriteInteger("Count", value);
+        other.CloseKey();
+    };
+    std::atomic<bool> threadWrote = false;
+    std::thread thread;
+    {
+        TSettingsReads reads;
+        EXPECT_EQ(ReadFromRegistry("Defaults", "Count", Variant(0)), Variant(1));
+        writeOther(2);
+        {
+            TSettingsReads inner;
+            EXPECT_EQ(ReadFromRegistry("Defaults", "Count", Variant(0)), Variant(1));
+        }
+        EXPECT_EQ(ReadFromRegistry("Defaults", "Count", Variant(0)), Variant(1));
+        thread = std::thread([&] {
+            WriteToRegistry("Defaults", "Thread", Variant(7));
+            threadWrote = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(threadWrote);
+        EXPECT_EQ(ReadFromRegistry("Defaults", "Thread", Variant(0)), Variant(0));
+    }
+    thread.join();
+    EXPECT_EQ(ReadFromRegistry("Defaults", "Count", Variant(0)), Variant(2));
+    EXPECT_EQ(ReadFromRegistry("Defaults", "Thread", Variant(0)), Variant(7));
+    // No transaction was left open: this thread writes, and the other program sees it.
+    WriteToRegistry("Defaults", "Count", Variant(3));
+    ASSERT_TRUE(other.OpenKeyReadOnly(path));
+    EXPECT_EQ(other.ReadInteger("Count"), 3);
+    other.CloseKey();
+    ReleaseSettingsStore();
+    // A store without a shared look reads as before inside a run.
+    UseService({"-usb"});
+    InstallSettingsStore();
+    WriteToRegistry("Defaults", "Count", Variant(4));
+    {
+        TSettingsReads reads;
+        EXPECT_EQ(ReadFromRegistry("Defaults", "Count", Variant(0)), Variant(4));
+    }
+    ReleaseSettingsStore();
+    SetSettingsStoreFactory(nullptr);
 }
 
 TEST_F(SettingsRegistry, NamesWithQuotesAndSqlAreStoredLiterally) {

@@ -1,6 +1,7 @@
 #include "platform/win32/registry.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -379,41 +380,46 @@ TEST_F(RegistryStore, RepeatedReadsSeeEveryWriteOfAnotherConnection) {
 }
 
 // A reading sees one state of the store however many statements it runs, ends without leaving a
-// transaction open, and the next read sees what another connection wrote meanwhile.
+// transaction open, and the next read sees what another connection wrote meanwhile; also once the
+// process's database connections have turned SQLite's shared cache on.
 TEST_F(RegistryStore, AReadingSeesOneStateAndTheNextSeesLaterWrites) {
-    TRegistry writer(KEY_ALL_ACCESS, FFile);
-    auto write = [&](int value) {
-        ASSERT_TRUE(writer.OpenKey(kBranch, true));
-        writer.WriteInteger("Count", value);
-        writer.CloseKey();
-    };
-    TRegistry reader(KEY_ALL_ACCESS, FFile);
-    auto read = [&] {
-        EXPECT_TRUE(reader.KeyExists(kBranch));
-        EXPECT_TRUE(reader.OpenKeyReadOnly(kBranch));
-        const int value = reader.ValueExists("Count") ? reader.ReadInteger("Count") : -1;
-        reader.CloseKey();
-        return value;
-    };
-    write(1);
-    {
-        TRegistry::TReading reading(&reader);
-        EXPECT_EQ(read(), 1);
+    for (const int sharedCache : {0, 1}) {
+        sqlite3_enable_shared_cache(sharedCache);
+        TRegistry writer(KEY_ALL_ACCESS, FFile);
+        auto write = [&](int value) {
+            ASSERT_TRUE(writer.OpenKey(kBranch, true));
+            writer.WriteInteger("Count", value);
+            writer.CloseKey();
+        };
+        TRegistry reader(KEY_ALL_ACCESS, FFile);
+        auto read = [&] {
+            EXPECT_TRUE(reader.KeyExists(kBranch));
+            EXPECT_TRUE(reader.OpenKeyReadOnly(kBranch));
+            const int value = reader.ValueExists("Count") ? reader.ReadInteger("Count") : -1;
+            reader.CloseKey();
+            return value;
+        };
+        write(1);
         {
-            TRegistry::TReading inner(&reader);
-            write(2);
+            TRegistry::TReading reading(&reader);
+            EXPECT_EQ(read(), 1);
+            {
+                TRegistry::TReading inner(&reader);
+                write(2);
+                EXPECT_EQ(read(), 1);
+            }
             EXPECT_EQ(read(), 1);
         }
-        EXPECT_EQ(read(), 1);
+        EXPECT_EQ(read(), 2);
+        // Writes of the same registry after a reading go through: no read transaction was left open.
+        ASSERT_TRUE(reader.OpenKey(kBranch, true));
+        reader.WriteInteger("Count", 3);
+        reader.CloseKey();
+        EXPECT_EQ(read(), 3);
+        ASSERT_TRUE(writer.OpenKeyReadOnly(kBranch));
+        EXPECT_EQ(writer.ReadInteger("Count"), 3);
     }
-    EXPECT_EQ(read(), 2);
-    // Writes of the same registry after a reading go through: no read transaction was left open.
-    ASSERT_TRUE(reader.OpenKey(kBranch, true));
-    reader.WriteInteger("Count", 3);
-    reader.CloseKey();
-    EXPECT_EQ(read(), 3);
-    ASSERT_TRUE(writer.OpenKeyReadOnly(kBranch));
-    EXPECT_EQ(writer.ReadInteger("Count"), 3);
+    sqlite3_enable_shared_cache(0);
 }
 
 TEST_F(RegistryStore, AccessMaskGuardsWritesAndCreation) {

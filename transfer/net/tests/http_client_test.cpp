@@ -303,6 +303,29 @@ TEST_F(HttpClient, UploadBodiesReadFromTheFileArriveAsTheBodyBuiltInMemory) {
     EXPECT_EQ(response.Size(), 0);
 }
 
+TEST_F(HttpClient, BodiesOfEverySizeArriveWholeAndTheirWritesAddUp) {
+    // Below, at and past the sizes where the transport's buffer fills once, twice and more.
+    for (const size_t size : {size_t(1), size_t(65535), size_t(65537), size_t(300000), size_t(1 << 20),
+                              size_t((1 << 20) + 1), size_t(3 * (1 << 20) + 7)}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 2654435761u) >> 9);
+        TStringStream data(bytes);
+        data.SetPosition(data.Size());
+        TcvHTTPSend http;
+        int64_t written = 0;
+        http.OnWork = [&](TObject*, THTTPWorkMode m, int32_t n) {
+            if (m == hwmWrite) written += n;
+        };
+        TStringStream response;
+        ASSERT_TRUE(http.Post(Url("/upload"), &data, &response)) << size;
+        const std::string sent = Unhex(Echo(response.DataString())["body"]);
+        EXPECT_EQ(sent.size(), size);
+        EXPECT_TRUE(sent == bytes) << size;
+        EXPECT_EQ(written, static_cast<int64_t>(size));
+    }
+}
+
 TEST_F(HttpClient, PostMultiFieldsPicksTheBodyKind) {
     TStringList fields;
     fields.Add("a=1");

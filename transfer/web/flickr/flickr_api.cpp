@@ -6,6 +6,7 @@
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/md5_digest.h"
+#include "helpers/settings_access.h"
 #include "rtl/file_stream.h"
 #include "rtl/string_stream.h"
 #include "rtl/string_utils.h"
@@ -80,6 +81,7 @@ TFlickr::TFlickr(const std::string& apiKey, const std::string& sharedSecret)
         FReceived += static_cast<size_t>(std::max(count, 0));
         if (FReceived > kMaxFlickrAnswer) FHttp->StopFlag = true;
     };
+    TSettingsReads reads;
     FRESTEndpoint = FlickrSetting("RESTEndpoint");
     FUploadEndpoint = FlickrSetting("UploadEndpoint");
     FAuthEndpoint = FlickrSetting("AuthEndpoint");

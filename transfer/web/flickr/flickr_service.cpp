@@ -61,6 +61,8 @@ template <class Result, class Call> Result TFlickrService::Wrapped(Result neutra
 
 TFlickrService::TFlickrService() : Settings(std::make_unique<TStringList>()) {
     NeedsAuthentication = true;
+    // Every worker's job makes a facade: its ten reads share one look at the settings.
+    TSettingsReads reads;
     Token = StoredFlickrToken();
     Options.IsPublic = ReadBool("AuthPublic", true);
     Options.IsFriend = ReadBool("AuthFriend", false);

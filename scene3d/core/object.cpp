@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rtl/exceptions.h"
+#include "rtl/small_blocks.h"
 #include "scene3d/core/scene_interface.h"
 
 namespace zf {
@@ -15,6 +16,14 @@ ZF_PUBLISHED(TdxObject) {
 std::atomic<uint64_t> dxPlacementClockValue{1};
 
 TdxObject::TdxObject(TComponent* AOwner) : TComponent(AOwner) {}
+
+void* TdxObject::operator new(std::size_t Size) {
+    return AllocateSmallBlock(Size);
+}
+
+void TdxObject::operator delete(void* Memory, std::size_t Size) {
+    FreeSmallBlock(Memory, Size);
+}
 
 TdxObject::~TdxObject() = default;
 

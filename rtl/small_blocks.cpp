@@ -90,14 +90,14 @@ struct TSmallBlocks::TClass {
 namespace {
 
 void* NewSlab(std::size_t size) {
-    if (size < kLargestSlab) return ::operator new(size, std::align_val_t(TSmallBlocks::kGranule));
+    if (size < kLargestSlab) return ::operator new(size, std::align_val_t(TSmallBlocks::kLine));
     void* memory = ::operator new(size, std::align_val_t(kLargestSlab));
     ::madvise(memory, size, MADV_HUGEPAGE);
     return memory;
 }
 
 void DeleteSlab(void* memory, std::size_t size) {
-    ::operator delete(memory, std::align_val_t(size < kLargestSlab ? TSmallBlocks::kGranule : kLargestSlab));
+    ::operator delete(memory, std::align_val_t(size < kLargestSlab ? TSmallBlocks::kLine : kLargestSlab));
 }
 
 } // namespace

@@ -23,6 +23,8 @@ class TSmallBlocks {
 public:
     static constexpr std::size_t kLargest = 2048;
     static constexpr std::size_t kGranule = 16;
+    // Slabs start a cache line: blocks whose size is a multiple of it lie on lines.
+    static constexpr std::size_t kLine = 64;
 
     TSmallBlocks();
     ~TSmallBlocks();

@@ -77,15 +77,18 @@ TEST(SmallBlocks, GrowingSlabsKeepBlocksApart) {
 }
 
 // Fresh blocks handed out through a thread's cache come in address order, each right behind the one before,
-// so objects made one after another can be walked forwards (within the first slab of each class here).
+// so objects made one after another can be walked forwards (within the first slab of each class here); blocks
+// of whole cache lines lie on lines.
 TEST(SmallBlocks, FreshBlocksComeInAddressOrder) {
     TSmallBlocks blocks;
     TSmallBlocks::TCache cache(blocks);
-    for (const auto& [size, count] : {std::pair<std::size_t, int>{160, 300}, {1232, 50}, {2048, 30}}) {
+    for (const auto& [size, count] : {std::pair<std::size_t, int>{160, 300}, {1232, 50}, {1280, 45}, {2048, 30}}) {
         char* previous = static_cast<char*>(cache.Allocate(size));
         for (int i = 1; i < count; ++i) {
             auto* memory = static_cast<char*>(cache.Allocate(size));
             ASSERT_EQ(memory, previous + size) << "block " << i << " of " << size << " bytes";
+            if (size % TSmallBlocks::kLine == 0)
+                ASSERT_EQ(reinterpret_cast<uintptr_t>(memory) % TSmallBlocks::kLine, 0u) << size << " bytes";
             previous = memory;
         }
     }

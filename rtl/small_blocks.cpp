@@ -90,14 +90,14 @@ struct TSmallBlocks::TClass {
 namespace {
 
 void* NewSlab(std::size_t size) {
-    if (size < kLargestSlab) return ::operator new(size, std::align_val_t(TSmallBlocks::kGranule));
+    if (size < kLargestSlab) return ::operator new(size, std::align_val_t(TSmallBlocks::kLine));
     void* memory = ::operator new(size, std::align_val_t(kLargestSlab));
     ::madvise(memory, size, MADV_HUGEPAGE);
     return memory;
 }
 
 void DeleteSlab(void* memory, std::size_t size) {
-    ::operator delete(memory, std::align_val_t(size < kLargestSlab ? TSmallBlocks::kGranule : kLargestSlab));
+    ::operator delete(memory, std::align_val_t(size < kLargestSlab ? TSmallBlocks::kLine : kLargestSlab));
 }
 
 } // namespace
@@ -172,11 +172,16 @@ TSmallBlocks::TFreeBlock* TSmallBlocks::TakeBatch(std::size_t index, std::size_t
         first = block;
         ++count;
     }
+    // Fresh blocks go behind in address order: objects made one after another then lie in the order they
+    // were made, and a walk over them in that order reads memory forwards.
     const std::size_t blockSize = (index + 1) * kGranule;
+    TFreeBlock** tail = &first;
+    while (*tail) tail = &(*tail)->Next;
     while (count < batch) {
         auto* block = static_cast<TFreeBlock*>(Carve(c, blockSize));
-        block->Next = first;
-        first = block;
+        block->Next = nullptr;
+        *tail = block;
+        tail = &block->Next;
         ++count;
     }
     return first;

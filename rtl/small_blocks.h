@@ -1,5 +1,5 @@
 #pragma once
-// Small objects made and freed by the million (element tree nodes, rows): blocks of up to 1 KiB in 16-byte
+// Small objects made and freed by the million (element tree nodes, rows, 3D objects): blocks of up to 2 KiB in 16-byte
 // size classes, carved from slabs (64 KiB, doubling up to 2 MiB, those advised to huge pages) and kept on a
 // free list per class once freed. The heap takes far longer to find room for millions of equal objects
 // among the holes that freed ones leave. Slabs go back to the system only with the process. A class opts in with an operator new and delete that call
@@ -21,8 +21,10 @@ class TSmallBlocks {
     struct TFreeBlock;
 
 public:
-    static constexpr std::size_t kLargest = 1024;
+    static constexpr std::size_t kLargest = 2048;
     static constexpr std::size_t kGranule = 16;
+    // Slabs start a cache line: blocks whose size is a multiple of it lie on lines.
+    static constexpr std::size_t kLine = 64;
 
     TSmallBlocks();
     ~TSmallBlocks();

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "rtl/small_blocks.h"
@@ -26,7 +27,7 @@ struct TBlock {
 // keeping what was written into it while the others are written, and handed out again once freed.
 TEST(SmallBlocks, BlocksAreAlignedDisjointAndReused) {
     TSmallBlocks blocks;
-    const std::size_t sizes[] = {1, 8, 15, 16, 17, 31, 32, 33, 100, 568, 1000, 1023, 1024};
+    const std::size_t sizes[] = {1, 8, 15, 16, 17, 31, 32, 33, 100, 568, 1000, 1023, 1024, 1232, 2048};
     std::vector<TBlock> made;
     for (int round = 0; round < 300; ++round)
         for (std::size_t size : sizes) {
@@ -73,6 +74,24 @@ TEST(SmallBlocks, GrowingSlabsKeepBlocksApart) {
     for (size_t i = 0; i < made.size(); ++i)
         ASSERT_TRUE(std::all_of(made[i], made[i] + 1024, [&](char c) { return static_cast<unsigned char>(c) == i % 251; }))
             << "block " << i << " overwritten";
+}
+
+// Fresh blocks handed out through a thread's cache come in address order, each right behind the one before,
+// so objects made one after another can be walked forwards (within the first slab of each class here); blocks
+// of whole cache lines lie on lines.
+TEST(SmallBlocks, FreshBlocksComeInAddressOrder) {
+    TSmallBlocks blocks;
+    TSmallBlocks::TCache cache(blocks);
+    for (const auto& [size, count] : {std::pair<std::size_t, int>{160, 300}, {1232, 50}, {1280, 45}, {2048, 30}}) {
+        char* previous = static_cast<char*>(cache.Allocate(size));
+        for (int i = 1; i < count; ++i) {
+            auto* memory = static_cast<char*>(cache.Allocate(size));
+            ASSERT_EQ(memory, previous + size) << "block " << i << " of " << size << " bytes";
+            if (size % TSmallBlocks::kLine == 0)
+                ASSERT_EQ(reinterpret_cast<uintptr_t>(memory) % TSmallBlocks::kLine, 0u) << size << " bytes";
+            previous = memory;
+        }
+    }
 }
 
 // Threads allocating and freeing at once never get the same block twice.
@@ -170,7 +189,8 @@ TEST(SmallBlocks, CachesTradeBlocksBetweenThreadsAndLoseNone) {
 
 // The process-wide functions take any size, small or not.
 TEST(SmallBlocks, ProcessWideBlocksOfAnySize) {
-    for (std::size_t size : {std::size_t(1), std::size_t(568), std::size_t(1024), std::size_t(1025), std::size_t(70000)}) {
+    for (std::size_t size : {std::size_t(1), std::size_t(568), std::size_t(1024), std::size_t(2048), std::size_t(2049),
+                              std::size_t(70000)}) {
         auto* memory = static_cast<char*>(AllocateSmallBlock(size));
         std::memset(memory, 0x5A, size);
         EXPECT_EQ(memory[size - 1], 0x5A);

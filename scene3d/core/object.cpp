@@ -1,8 +1,10 @@
 #include "scene3d/core/object.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "rtl/exceptions.h"
+#include "rtl/small_blocks.h"
 #include "scene3d/core/scene_interface.h"
 
 namespace zf {
@@ -15,6 +17,41 @@ ZF_PUBLISHED(TdxObject) {
 std::atomic<uint64_t> dxPlacementClockValue{1};
 
 TdxObject::TdxObject(TComponent* AOwner) : TComponent(AOwner) {}
+
+namespace {
+
+constexpr std::size_t kLine = TSmallBlocks::kLine;
+
+// Where in its block an object starts: so far in that the tree's fields, and the matrix fields of a visual
+// object right behind them, begin a cache line. A read of an absolute matrix then takes the line of the
+// object's class and three more, where a start anywhere else takes four or five.
+std::size_t LeadOfObjects() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    return (kLine - TdxObject::HotFieldsOffset() % kLine) % kLine;
+#pragma GCC diagnostic pop
+}
+
+std::size_t BlockOfObject(std::size_t Size) {
+    return (Size + LeadOfObjects() + kLine - 1) / kLine * kLine;
+}
+
+} // namespace
+
+std::size_t TdxObject::HotFieldsOffset() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    return offsetof(TdxObject, FParent);
+#pragma GCC diagnostic pop
+}
+
+void* TdxObject::operator new(std::size_t Size) {
+    return static_cast<char*>(AllocateSmallBlock(BlockOfObject(Size))) + LeadOfObjects();
+}
+
+void TdxObject::operator delete(void* Memory, std::size_t Size) {
+    FreeSmallBlock(static_cast<char*>(Memory) - LeadOfObjects(), BlockOfObject(Size));
+}
 
 TdxObject::~TdxObject() = default;
 

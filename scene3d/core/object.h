@@ -38,6 +38,12 @@ class TdxObject : public TComponent {
 public:
     explicit TdxObject(TComponent* AOwner = nullptr);
     ~TdxObject() override;
+    // Trees are made of thousands: objects of one class come from small blocks and lie side by side, where
+    // from the heap each lies beyond the sub-objects it makes, kilobytes from the next.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Memory, std::size_t Size);
+    // Where the fields a read of an absolute matrix takes begin, from the start of the object.
+    static std::size_t HotFieldsOffset();
     void BeforeDestruction() override;
 
     // --- tree ---

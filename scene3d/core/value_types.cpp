@@ -2,10 +2,27 @@
 
 #include "framework/filer.h"
 #include "rtl/exceptions.h"
+#include "rtl/small_blocks.h"
 #include "vector/core/geometry.h"
 #include "vector/core/vx_numbers.h"
 
 namespace zf {
+
+void* TdxPosition::operator new(std::size_t Size) {
+    return AllocateSmallBlock(Size);
+}
+
+void TdxPosition::operator delete(void* Memory, std::size_t Size) {
+    FreeSmallBlock(Memory, Size);
+}
+
+void* TdxBounds::operator new(std::size_t Size) {
+    return AllocateSmallBlock(Size);
+}
+
+void TdxBounds::operator delete(void* Memory, std::size_t Size) {
+    FreeSmallBlock(Memory, Size);
+}
 
 // --- TdxPosition --------------------------------------------------------------------------------------
 

@@ -12,6 +12,9 @@ namespace zf {
 class TdxPosition : public TPersistent {
     ZF_CLASS(TdxPosition, TPersistent)
 public:
+    // Four to every visual object: from small blocks, as the objects are.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Memory, std::size_t Size);
     explicit TdxPosition(const TdxPoint& ADefaultValue = {});
 
     float X() const { return FX; }
@@ -55,6 +58,9 @@ private:
 class TdxBounds : public TPersistent {
     ZF_CLASS(TdxBounds, TPersistent)
 public:
+    // Two to every visual object: from small blocks, as the objects are.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Memory, std::size_t Size);
     TdxBounds() = default;
 
     float left() const { return FLeft; }

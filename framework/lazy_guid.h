@@ -23,6 +23,8 @@ public:
         return HasText(text) ? *text : Make();
     }
     void Set(const std::string& value);
+    // The text itself is kept: a GUID read from a row costs no second copy.
+    void Set(std::string&& value);
     // The text still to be made is the braced form instead of the compact one; a GUID already there stays.
     void MakeBracedWhenRead();
 
@@ -33,6 +35,7 @@ private:
     // Under a lock picked by address, so that two threads reading a new object's GUID see the same text
     // (om_object.cpp).
     const std::string& Make() const;
+    template <class T> void Store(T&& value);
 
     // One pointer until the text exists: objects come by the million.
     mutable std::atomic<std::string*> FText = nullptr;

@@ -38,14 +38,17 @@ const std::string& TLazyGUID::Make() const {
     return *text;
 }
 
-void TLazyGUID::Set(const std::string& value) {
+template <class T> void TLazyGUID::Store(T&& value) {
     std::lock_guard guard(GUIDLock(this));
     if (std::string* text = FText.load(std::memory_order_relaxed); HasText(text)) {
-        *text = value;
+        *text = std::forward<T>(value);
         return;
     }
-    FText.store(new std::string(value), std::memory_order_release);
+    FText.store(new std::string(std::forward<T>(value)), std::memory_order_release);
 }
+
+void TLazyGUID::Set(const std::string& value) { Store(value); }
+void TLazyGUID::Set(std::string&& value) { Store(std::move(value)); }
 
 void TLazyGUID::MakeBracedWhenRead() {
     // Only the compact mark changes; a text made or set meanwhile stays.

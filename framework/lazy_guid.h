@@ -15,7 +15,7 @@ public:
     TLazyGUID(const TLazyGUID&) = delete;
     TLazyGUID& operator=(const TLazyGUID&) = delete;
     ~TLazyGUID() {
-        if (std::string* text = FText.load(std::memory_order_relaxed); HasText(text)) delete text;
+        if (std::string* text = FText.load(std::memory_order_relaxed); HasText(text)) Drop(text);
     }
 
     const std::string& Get() const {
@@ -36,6 +36,9 @@ private:
     // (om_object.cpp).
     const std::string& Make() const;
     template <class T> void Store(T&& value);
+    // The text object lives in a small block, as the objects that carry it do.
+    template <class T> static std::string* NewText(T&& value);
+    static void Drop(std::string* text);
 
     // One pointer until the text exists: objects come by the million.
     mutable std::atomic<std::string*> FText = nullptr;

@@ -29,11 +29,26 @@ std::mutex& GUIDLock(const void* owner) {
 
 } // namespace
 
+template <class T> std::string* TLazyGUID::NewText(T&& value) {
+    void* memory = AllocateSmallBlock(sizeof(std::string));
+    try {
+        return new (memory) std::string(std::forward<T>(value));
+    } catch (...) {
+        FreeSmallBlock(memory, sizeof(std::string));
+        throw;
+    }
+}
+
+void TLazyGUID::Drop(std::string* text) {
+    text->~basic_string();
+    FreeSmallBlock(text, sizeof(std::string));
+}
+
 const std::string& TLazyGUID::Make() const {
     std::lock_guard guard(GUIDLock(this));
     std::string* mark = FText.load(std::memory_order_relaxed);
     if (HasText(mark)) return *mark;
-    auto* text = new std::string(CreateGUIDString(reinterpret_cast<uintptr_t>(mark) != cBracedMark));
+    std::string* text = NewText(CreateGUIDString(reinterpret_cast<uintptr_t>(mark) != cBracedMark));
     FText.store(text, std::memory_order_release);
     return *text;
 }
@@ -44,7 +59,7 @@ template <class T> void TLazyGUID::Store(T&& value) {
         *text = std::forward<T>(value);
         return;
     }
-    FText.store(new std::string(std::forward<T>(value)), std::memory_order_release);
+    FText.store(NewText(std::forward<T>(value)), std::memory_order_release);
 }
 
 void TLazyGUID::Set(const std::string& value) { Store(value); }

@@ -69,9 +69,18 @@ bool TRowReader::TextOf(const TField* field, std::string& value, const std::stri
 }
 
 const std::string& TRowReader::GUIDOf(const TField* field, TOMObject* object) const {
-    // A new object's GUID is made when first asked for: a row that brings its own needs none made.
-    std::string guid;
-    if (TextOf(field, guid, {})) object->SetGUID(guid);
+    // A new object's GUID is made when first asked for: a row that brings its own needs none made. A text
+    // goes in as the object's own string, made once from the row's bytes.
+    // NULL is an empty GUID, another type its text as the variant gives it.
+    const TCell cell = Cell(field);
+    if (cell.Type == varString) {
+        object->TakeGUID(std::string(cell.Text));
+    } else if (cell.Type == varNull) {
+        object->TakeGUID(std::string());
+    } else if (cell.Type != varEmpty) {
+        const Variant value = field->Value();
+        object->TakeGUID(VarIsEmpty(value) || VarIsNull(value) ? std::string() : value.AsString());
+    }
     return object->GUID();
 }
 

@@ -15,7 +15,7 @@ public:
     TLazyGUID(const TLazyGUID&) = delete;
     TLazyGUID& operator=(const TLazyGUID&) = delete;
     ~TLazyGUID() {
-        if (std::string* text = FText.load(std::memory_order_relaxed); HasText(text)) delete text;
+        if (std::string* text = FText.load(std::memory_order_relaxed); HasText(text)) Drop(text);
     }
 
     const std::string& Get() const {
@@ -23,6 +23,8 @@ public:
         return HasText(text) ? *text : Make();
     }
     void Set(const std::string& value);
+    // The text itself is kept: a GUID read from a row costs no second copy.
+    void Set(std::string&& value);
     // The text still to be made is the braced form instead of the compact one; a GUID already there stays.
     void MakeBracedWhenRead();
 
@@ -33,6 +35,10 @@ private:
     // Under a lock picked by address, so that two threads reading a new object's GUID see the same text
     // (om_object.cpp).
     const std::string& Make() const;
+    template <class T> void Store(T&& value);
+    // The text object lives in a small block, as the objects that carry it do.
+    template <class T> static std::string* NewText(T&& value);
+    static void Drop(std::string* text);
 
     // One pointer until the text exists: objects come by the million.
     mutable std::atomic<std::string*> FText = nullptr;

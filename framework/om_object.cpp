@@ -29,23 +29,41 @@ std::mutex& GUIDLock(const void* owner) {
 
 } // namespace
 
+template <class T> std::string* TLazyGUID::NewText(T&& value) {
+    void* memory = AllocateSmallBlock(sizeof(std::string));
+    try {
+        return new (memory) std::string(std::forward<T>(value));
+    } catch (...) {
+        FreeSmallBlock(memory, sizeof(std::string));
+        throw;
+    }
+}
+
+void TLazyGUID::Drop(std::string* text) {
+    text->~basic_string();
+    FreeSmallBlock(text, sizeof(std::string));
+}
+
 const std::string& TLazyGUID::Make() const {
     std::lock_guard guard(GUIDLock(this));
     std::string* mark = FText.load(std::memory_order_relaxed);
     if (HasText(mark)) return *mark;
-    auto* text = new std::string(CreateGUIDString(reinterpret_cast<uintptr_t>(mark) != cBracedMark));
+    std::string* text = NewText(CreateGUIDString(reinterpret_cast<uintptr_t>(mark) != cBracedMark));
     FText.store(text, std::memory_order_release);
     return *text;
 }
 
-void TLazyGUID::Set(const std::string& value) {
+template <class T> void TLazyGUID::Store(T&& value) {
     std::lock_guard guard(GUIDLock(this));
     if (std::string* text = FText.load(std::memory_order_relaxed); HasText(text)) {
-        *text = value;
+        *text = std::forward<T>(value);
         return;
     }
-    FText.store(new std::string(value), std::memory_order_release);
+    FText.store(NewText(std::forward<T>(value)), std::memory_order_release);
 }
+
+void TLazyGUID::Set(const std::string& value) { Store(value); }
+void TLazyGUID::Set(std::string&& value) { Store(std::move(value)); }
 
 void TLazyGUID::MakeBracedWhenRead() {
     // Only the compact mark changes; a text made or set meanwhile stays.

@@ -43,6 +43,8 @@ public:
     // Made when first read.
     const std::string& GUID() const { return FGUID.Get(); }
     void SetGUID(const std::string& value) { FGUID.Set(value); }
+    // As SetGUID, keeping the text given.
+    void TakeGUID(std::string&& value) { FGUID.Set(std::move(value)); }
     const std::string& Name() const;
     virtual void SetName(const std::string& value);
     std::string Text() const { return GetText(); }

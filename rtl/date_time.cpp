@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -125,12 +127,50 @@ TDateTime IncFraction(TDateTime value, TDateTime addend) {
     return result;
 }
 
-// The local wall-clock time, with milliseconds.
+// The broken-down local time of the last second asked for on this thread, and the TZ it was made under:
+// lists stamp every object they make, and working out a zone's rules costs far more than the stamp.
+struct TLocalSecond {
+    bool Kept = false;
+    time_t Second = 0;
+    std::tm Local{};
+    // TZ as it was (Unset when there was none); a longer one is never kept.
+    bool Unset = true;
+    size_t ZoneLength = 0;
+    char Zone[64] = {};
+
+    bool Holds(time_t second, const char* zone) const {
+        if (!Kept || second != Second) return false;
+        if (!zone) return Unset;
+        return !Unset && std::strlen(zone) == ZoneLength && std::memcmp(zone, Zone, ZoneLength) == 0;
+    }
+    void Keep(time_t second, const char* zone, const std::tm& local) {
+        const size_t length = zone ? std::strlen(zone) : 0;
+        Kept = length < sizeof Zone;
+        if (!Kept) return;
+        Second = second;
+        Local = local;
+        Unset = !zone;
+        ZoneLength = length;
+        if (zone) std::memcpy(Zone, zone, length);
+    }
+};
+thread_local TLocalSecond tLocalSecond;
+
+// The local wall-clock time, with milliseconds. A new second, or a TZ changed since, reads the zone again
+// (tzset), so that the time follows TZ as it is now, set with or without a tzset of its own.
 void LocalNow(std::tm& local, int& milliSecond) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    localtime_r(&now.tv_sec, &local);
     milliSecond = static_cast<int>(now.tv_nsec / 1000000);
+    const char* zone = std::getenv("TZ");
+    TLocalSecond& kept = tLocalSecond;
+    if (kept.Holds(now.tv_sec, zone)) {
+        local = kept.Local;
+        return;
+    }
+    tzset();
+    localtime_r(&now.tv_sec, &local);
+    kept.Keep(now.tv_sec, zone, local);
 }
 
 TDateTime LocalDate(const std::tm& local) {

@@ -102,7 +102,7 @@ TEST(CatalogRowReader, EveryReaderTakesItsTypeNullAndOtherTypesAndKeepsMissingCo
 TEST(CatalogRowReader, TheGUIDColumnReplacesTheObjectsOwnAndARowWithoutItKeepsIt) {
     testkit::TDBXOMFixture db(0);
     db.FConn.ExecSQL("create table g (GUID text, x integer)");
-    db.FConn.ExecSQL("insert into g values ('ABC', 1), (null, 2)");
+    db.FConn.ExecSQL("insert into g values ('ABC', 1), (null, 2), (42, 3), ('{0123456789ABCDEF0123456789ABCDEF}', 4)");
     auto read = [&](const std::string& sql, int record, TOMObject* object) {
         auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
         auto query = db.Query(sql);
@@ -117,10 +117,17 @@ TEST(CatalogRowReader, TheGUIDColumnReplacesTheObjectsOwnAndARowWithoutItKeepsIt
     EXPECT_EQ(own->GUID(), "ABC");
     EXPECT_EQ(read("select * from g order by x", 2, own.get()), "");
     EXPECT_EQ(own->GUID(), "");
+    EXPECT_EQ(read("select * from g order by x", 3, own.get()), "42");
     auto fresh = MakeOwned<TCatalogSearchResultItem>(nullptr);
     const std::string made = read("select x from g", 1, fresh.get());
     EXPECT_FALSE(made.empty());
     EXPECT_EQ(fresh->GUID(), made);
+    // An object that never had a GUID takes the row's text, a long one and a number alike.
+    for (const auto& [record, text] : {std::pair{4, "{0123456789ABCDEF0123456789ABCDEF}"}, std::pair{3, "42"}}) {
+        auto unmade = MakeOwned<TCatalogSearchResultItem>(nullptr);
+        EXPECT_EQ(read("select * from g order by x", record, unmade.get()), text);
+        EXPECT_EQ(unmade->GUID(), text);
+    }
 }
 
 // A search result takes each column of its row by name, in whatever order and case the statement gives

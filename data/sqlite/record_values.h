@@ -61,13 +61,14 @@ public:
         return true;
     }
 
-    // Type, Text and the Word of a scalar (0 for others) in one look, for readers that take all three.
+    // Type, Text and the Word of a scalar (0 for others) in one look, for readers that take all three; in
+    // line in each, as they read every cell of every row.
     struct TView {
         TVarType Type;
         std::string_view Text;
         uint64_t Word;
     };
-    TView View(std::size_t index) const {
+    [[gnu::always_inline]] TView View(std::size_t index) const {
         const TSlot& slot = SlotAt(index);
         if (slot.Kind == skScalar) return {slot.Type, {}, slot.Payload};
         return {slot.Type, slot.Kind == skText ? std::string_view(FBlock->Bytes() + slot.Payload, slot.Length) : KeptText(slot), 0};

@@ -6,6 +6,7 @@
 
 #include "rtl/date_time.h"
 #include "rtl/tests/date_reference.h"
+#include "testkit/env_scope.h"
 
 namespace zf {
 
@@ -17,6 +18,20 @@ using testkit::PascalDouble;
 
 std::string Int(int64_t value) {
     return std::to_string(value);
+}
+
+// The local time of a clock reading as Now composes it, from the zone in force (after a tzset).
+TDateTime LocalAt(const timespec& reading) {
+    std::tm local{};
+    localtime_r(&reading.tv_sec, &local);
+    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(reading.tv_nsec / 1000000));
+}
+
+timespec ClockReading() {
+    timespec reading{};
+    clock_gettime(CLOCK_REALTIME, &reading);
+    return reading;
 }
 
 struct Ymd {
@@ -394,6 +409,42 @@ TEST(DateTime, ClockReadingsAgree) {
     localtime_r(&unixNow, &local);
     const int64_t derived = DateTimeToUnix(Now()) - local.tm_gmtoff;
     EXPECT_LE(std::llabs(derived - static_cast<int64_t>(unixNow)), 60);
+}
+
+TEST(DateTime, NowFollowsTheZoneAsSetWhileRunning) {
+    // The zone changes within one second, with no tzset of the caller's: each reading is in the zone set
+    // last, in offset order and back again.
+    const struct {
+        const char* Zone;
+        int OffsetMinutes;
+    } zones[] = {{"UTC0", 0}, {"JST-9", 540}, {"<-0330>3:30", -210}, {"UTC0", 0}, {"JST-9", 540}};
+    for (const auto& z : zones) {
+        testkit::TEnvScope zone("TZ", z.Zone);
+        const timespec before = ClockReading();
+        const int64_t shifted = DateTimeToUnix(Now()) - z.OffsetMinutes * 60;
+        const timespec after = ClockReading();
+        EXPECT_GE(shifted, before.tv_sec) << z.Zone;
+        EXPECT_LE(shifted, after.tv_sec) << z.Zone;
+    }
+}
+
+TEST(DateTime, NowIsTheLocalTimeOfTheClockToTheMilliSecond) {
+    testkit::TEnvScope zone("TZ", "<+0545>-5:45");
+    tzset();
+    // Readings within one second and across the next one, each between the local times of the clock
+    // readings around it.
+    const time_t start = ClockReading().tv_sec;
+    int readings = 0;
+    for (;;) {
+        const timespec before = ClockReading();
+        const TDateTime now = Now();
+        const timespec after = ClockReading();
+        ASSERT_LE(LocalAt(before), now);
+        ASSERT_GE(LocalAt(after), now);
+        ++readings;
+        if (before.tv_sec > start) break;
+    }
+    EXPECT_GT(readings, 2);
 }
 
 } // namespace zf

@@ -96,16 +96,22 @@ mode_t CreationMask() {
 // only to groups of their own): the replacement then belongs to someone else than the file it replaces.
 constexpr uint32_t TemporaryMode = 0600;
 
-bool KeepOwnership(int handle, const std::string& fileName) {
-    struct stat info, made;
-    if (::stat(local_file::LocalFileName(fileName).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::fchmod(handle, 0666 & ~CreationMask());
-        return true;
-    }
+// The file of handle takes the mode, owner and group of the file info describes.
+bool KeepOwnershipOf(int handle, const struct stat& info) {
+    struct stat made;
     const bool foreign = ::fstat(handle, &made) != 0 || made.st_uid != info.st_uid || made.st_gid != info.st_gid;
     if (foreign && ::fchown(handle, info.st_uid, info.st_gid) != 0) return false;
     ::fchmod(handle, info.st_mode & 07777); // after the owner: a change of owner clears the set-id bits
     return true;
+}
+
+bool KeepOwnership(int handle, const std::string& fileName) {
+    struct stat info;
+    if (::stat(local_file::LocalFileName(fileName).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::fchmod(handle, 0666 & ~CreationMask());
+        return true;
+    }
+    return KeepOwnershipOf(handle, info);
 }
 
 // Overwrites target's content with source's where it stands, so that it keeps its owner and group; flushed.
@@ -261,11 +267,10 @@ namespace {
 
 // An empty target holds nothing a failure, a kill or a crash could lose: the copy is made by the kernel into
 // a new file beside it, given its mode, owner and group, and put in its place in one step, with nothing to
-// flush (a copy session's claimed names are such files). False, touching nothing, when the target is not an
-// empty regular file or its owner cannot be kept.
-bool ReplaceEmptyWithCopy(const std::string& source, const std::string& target) {
-    struct stat info;
-    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return false;
+// flush (a copy session's claimed names are such files). False, touching nothing, when the target (as info
+// describes it) is not an empty regular file or its owner cannot be kept.
+bool ReplaceEmptyWithCopy(const std::string& source, const std::string& target, const struct stat& info) {
+    if (!S_ISREG(info.st_mode) || info.st_size != 0) return false;
     auto input = MakeOwned<TTntFileStream>(source, fmOpenRead | fmShareDenyWrite);
     TTemporaryFiles temporaries;
     {
@@ -273,7 +278,7 @@ bool ReplaceEmptyWithCopy(const std::string& source, const std::string& target) 
         errno = 0;
         if (!local_file::CopyFileContent(input->Handle(), output->Handle()) || output->Size() != input->Size())
             RaiseCannotReplace(target, errno ? errno : EIO);
-        if (!KeepOwnership(output->Handle(), target)) return false;
+        if (!KeepOwnershipOf(output->Handle(), info)) return false;
     }
     // Exchanged with the empty file rather than renamed over it: ext4 writes a file renamed over another
     // out to the disk at once, and a card of copies would wait on the disk for each. The empty file then
@@ -289,10 +294,20 @@ bool ReplaceEmptyWithCopy(const std::string& source, const std::string& target) 
 } // namespace
 
 bool ReplaceWithCopy(const std::string& source, const std::string& target) {
-    std::error_code error;
-    const fs::path real = fs::canonical(local_file::LocalFileName(target), error);
-    if (!error && WideFileIsReadOnly(real.string())) return false;
-    if (!error && ReplaceEmptyWithCopy(source, real.string())) return true;
+    // A link's file is the one replaced. A name that is no link names its file as it stands (through linked
+    // folders too), so only a link is resolved: that takes a look-up per folder of the path.
+    const std::string local = local_file::LocalFileName(target);
+    std::string real;
+    struct stat info;
+    if (::lstat(local.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
+        real = local;
+    } else {
+        std::error_code error;
+        const fs::path resolved = fs::canonical(local, error);
+        if (!error && ::stat(resolved.c_str(), &info) == 0) real = resolved.string();
+    }
+    if (!real.empty() && (info.st_mode & S_IWUSR) == 0) return false;
+    if (!real.empty() && ReplaceEmptyWithCopy(source, real, info)) return true;
     return SafeReplaceFile(
         target,
         [&](TStream* out) {

@@ -52,8 +52,8 @@ std::string TCopyCopyHandler::BuildTargetFileName() {
         WideIncludeTrailingPathDelimiter(Profile()->TargetFolder()) + Profile()->TargetNamingRule()->Mask();
     target = CleanPath(ExpandMask(target, FileName(), true));
     const std::string folder = WideExtractFileDir(target);
-    WideForceDirectories(folder);
-    if (!WideDirectoryExists(folder)) {
+    // True only when the folder is there: made now or found.
+    if (!WideForceDirectories(folder)) {
         CopySession()->AddFailed(FileName(), Format(TranslateText("Cannot create folder %s"), {folder}));
         return "";
     }

@@ -16,6 +16,7 @@
 #include "import/copy_copy_step.h"
 #include "import/copy_steps.h"
 #include "import/download_images.h"
+#include "model/image_item.h"
 #include "rtl/format.h"
 #include "rtl/string_list.h"
 
@@ -159,9 +160,11 @@ void TCopySession::ReleaseClaim(const std::string& name) {
 }
 
 void TCopySession::AddCopies(const std::string& sourceLink, TStrings* copies) {
+    // The copies' media are read before the lock: every step of every item waits on it.
+    const std::vector<Owned<TImageItem>> described = TDownloadImages::DescribeFiles(copies);
     TxomSessionLockScope lock(this);
     auto* source = dynamic_cast<TDownloadImage*>(Selected()->FindItemFrom(sourceLink, FSourceHint));
-    FileList()->AddFiles(source, copies);
+    FileList()->AddDescribedFiles(source, described);
 }
 
 } // namespace zf

@@ -139,16 +139,43 @@ void TDownloadImages::AddFiles(TDownloadImage* source, const TStrings* names) {
     }
 }
 
-TDownloadImage* TDownloadImages::AddFileName(const std::string& name) {
+namespace {
+
+Owned<TImageItem> DescribeFile(const std::string& name) {
     Owned<TImageItem> item(Create<TImageItem>(nullptr));
     item->SetFileName(name);
     item->UpdateFileInfoBase();
-    auto* image = static_cast<TDownloadImage*>(Add());
+    return item;
+}
+
+TDownloadImage* AddDescribed(TDownloadImages* list, const TImageItem* item) {
+    auto* image = static_cast<TDownloadImage*>(list->Add());
     image->SetFileName(item->FileName());
     image->SetMediumType(item->MediumType());
     image->SetMediumName(item->MediumName());
     image->SetMediumSerial(item->MediumSerial());
     return image;
+}
+
+} // namespace
+
+TDownloadImage* TDownloadImages::AddFileName(const std::string& name) {
+    return AddDescribed(this, DescribeFile(name).get());
+}
+
+std::vector<Owned<TImageItem>> TDownloadImages::DescribeFiles(const TStrings* names) {
+    std::vector<Owned<TImageItem>> files;
+    if (!names) return files;
+    files.reserve(static_cast<size_t>(names->Count()));
+    for (int i = 0; i < names->Count(); ++i) files.push_back(DescribeFile(names->Strings(i)));
+    return files;
+}
+
+void TDownloadImages::AddDescribedFiles(TDownloadImage* source, const std::vector<Owned<TImageItem>>& files) {
+    for (const Owned<TImageItem>& file : files) {
+        TDownloadImage* image = AddDescribed(this, file.get());
+        if (source) image->AssignDetails(source);
+    }
 }
 
 } // namespace zf

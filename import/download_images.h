@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/xom_class.h"
 #include "framework/xom_object.h"
@@ -102,6 +103,10 @@ public:
     virtual void AddFiles(TDownloadImage* source, const TStrings* names);
     // A new image for the file, with its medium.
     virtual TDownloadImage* AddFileName(const std::string& name);
+    // AddFiles in two halves: the media of the files are read first, which needs no lock on the list; the
+    // images are then added from what was read.
+    static std::vector<Owned<TImageItem>> DescribeFiles(const TStrings* names);
+    void AddDescribedFiles(TDownloadImage* source, const std::vector<Owned<TImageItem>>& files);
 };
 
 } // namespace zf

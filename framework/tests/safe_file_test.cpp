@@ -258,6 +258,44 @@ TEST_F(SafeFile, ALinkStaysALinkAndAReadOnlyFileIsRefused) {
     EXPECT_EQ(testkit::MustRunTool("stat -c %a '" + real + "'"), "444\n");
 }
 
+// A copy over an empty file lands in the file its name reaches (through a link, or a linked folder), with
+// that file's mode; a read-only file, also behind a link, is left as it is.
+TEST_F(SafeFile, ACopyOverAnEmptyFileGoesWhereItsNameLeads) {
+    const std::string source = FWork.File("source.jpg");
+    WriteFileBytes(source, NewContent);
+    fs::create_directories(FWork.File("real"));
+    fs::create_directory_symlink(FWork.File("real"), FWork.File("linked"));
+    const struct {
+        const char* Case;
+        const char* Named;    // the name the copy is given
+        const char* Reached;  // the file that must hold the copy
+        unsigned Mode;        // of the empty file there
+        bool Copied;
+    } cases[] = {
+        {"a plain file", "real/a.jpg", "real/a.jpg", 0640, true},
+        {"a link to a file", "b-link.jpg", "real/b.jpg", 0600, true},
+        {"a file in a linked folder", "linked/c.jpg", "real/c.jpg", 0644, true},
+        {"a read-only file", "real/d.jpg", "real/d.jpg", 0444, false},
+        {"a link to a read-only file", "e-link.jpg", "real/e.jpg", 0400, false},
+    };
+    fs::create_symlink(FWork.File("real/b.jpg"), FWork.File("b-link.jpg"));
+    fs::create_symlink(FWork.File("real/e.jpg"), FWork.File("e-link.jpg"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string reached = FWork.File(c.Reached), named = FWork.File(c.Named);
+        WriteFileBytes(reached, "");
+        ASSERT_EQ(::chmod(reached.c_str(), c.Mode), 0);
+        EXPECT_EQ(ReplaceWithCopy(source, named), c.Copied);
+        EXPECT_EQ(ReadFileBytes(reached), c.Copied ? NewContent : "");
+        struct stat info {};
+        ASSERT_EQ(::stat(reached.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.Mode);
+    }
+    EXPECT_TRUE(fs::is_symlink(FWork.File("b-link.jpg")) && fs::is_symlink(FWork.File("e-link.jpg")));
+    EXPECT_EQ(PrivateTempFolder::FilesIn(FWork.File("real")),
+              (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+}
+
 TEST_F(SafeFile, TemporaryFileIsPrivateWhileItIsWritten) {
     struct Case {
         const char* what;

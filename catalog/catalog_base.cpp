@@ -1,6 +1,7 @@
 #include "catalog/catalog_base.h"
 
 #include <bit>
+#include <utility>
 
 #include "data/sqlite/buf_dataset.h"
 #include "data/sqlite/db_field.h"
@@ -69,18 +70,10 @@ bool TRowReader::TextOf(const TField* field, std::string& value, const std::stri
 }
 
 const std::string& TRowReader::GUIDOf(const TField* field, TOMObject* object) const {
-    // A new object's GUID is made when first asked for: a row that brings its own needs none made. A text
-    // goes in as the object's own string, made once from the row's bytes.
-    // NULL is an empty GUID, another type its text as the variant gives it.
-    const TCell cell = Cell(field);
-    if (cell.Type == varString) {
-        object->TakeGUID(std::string(cell.Text));
-    } else if (cell.Type == varNull) {
-        object->TakeGUID(std::string());
-    } else if (cell.Type != varEmpty) {
-        const Variant value = field->Value();
-        object->TakeGUID(VarIsEmpty(value) || VarIsNull(value) ? std::string() : value.AsString());
-    }
+    // A new object's GUID is made when first asked for: a row that brings its own needs none made. The text
+    // read goes in as the object's own string, not copied again.
+    std::string guid;
+    if (TextOf(field, guid, {})) object->TakeGUID(std::move(guid));
     return object->GUID();
 }
 

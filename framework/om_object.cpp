@@ -22,14 +22,8 @@ ZF_PUBLISHED(TOMObject) {
 
 namespace {
 
-std::mutex& GUIDLock(const void* owner) {
-    static std::mutex locks[16];
-    return locks[(reinterpret_cast<uintptr_t>(owner) >> 4) % 16];
-}
-
-} // namespace
-
-template <class T> std::string* TLazyGUID::NewText(T&& value) {
+// The texts objects carry (GUIDs, names) live in small blocks, as the objects do.
+template <class T> std::string* NewObjectText(T&& value) {
     void* memory = AllocateSmallBlock(sizeof(std::string));
     try {
         return new (memory) std::string(std::forward<T>(value));
@@ -39,10 +33,23 @@ template <class T> std::string* TLazyGUID::NewText(T&& value) {
     }
 }
 
-void TLazyGUID::Drop(std::string* text) {
+void DropObjectText(std::string* text) {
     text->~basic_string();
     FreeSmallBlock(text, sizeof(std::string));
 }
+
+std::mutex& GUIDLock(const void* owner) {
+    static std::mutex locks[16];
+    return locks[(reinterpret_cast<uintptr_t>(owner) >> 4) % 16];
+}
+
+} // namespace
+
+template <class T> std::string* TLazyGUID::NewText(T&& value) {
+    return NewObjectText(std::forward<T>(value));
+}
+
+void TLazyGUID::Drop(std::string* text) { DropObjectText(text); }
 
 const std::string& TLazyGUID::Make() const {
     std::lock_guard guard(GUIDLock(this));
@@ -116,21 +123,11 @@ const std::string& TOMObject::Name() const {
 void TOMObject::SetName(const std::string& value) {
     if (FName)
         *FName = value;
-    else if (!value.empty()) {
-        void* memory = AllocateSmallBlock(sizeof(std::string));
-        try {
-            FName.reset(new (memory) std::string(value));
-        } catch (...) {
-            FreeSmallBlock(memory, sizeof(std::string));
-            throw;
-        }
-    }
+    else if (!value.empty())
+        FName.reset(NewObjectText(value));
 }
 
-void TOMObject::TNameDelete::operator()(std::string* name) const {
-    name->~basic_string();
-    FreeSmallBlock(name, sizeof(std::string));
-}
+void TOMObject::TNameDelete::operator()(std::string* name) const { DropObjectText(name); }
 
 void TOMObject::SetOriginal(TOMObject* value) {
     FOriginalIsSelf = value == this;

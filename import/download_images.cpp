@@ -132,11 +132,7 @@ void TDownloadImages::FileNamesForSource(const std::string& sourceGUID, TStrings
 }
 
 void TDownloadImages::AddFiles(TDownloadImage* source, const TStrings* names) {
-    if (!names) return;
-    for (int i = 0; i < names->Count(); ++i) {
-        TDownloadImage* image = AddFileName(names->Strings(i));
-        if (source) image->AssignDetails(source);
-    }
+    AddDescribedFiles(source, DescribeFiles(names));
 }
 
 namespace {

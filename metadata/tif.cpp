@@ -218,13 +218,13 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
                 FOwnBudget.Arm(sizeError ? 0 : static_cast<int64_t>(fileSize));
             };
             if (FUseCache.Contains(tcLoad) && LoadFromCache()) throw TEarlyEnd{};
-            const bool isCrw = HasExtension(FFileName, {".crw"}), isMovie = HasExtension(FFileName, {".mov", ".mp4"});
-            if (isCrw || isMovie) armWithFileSize();
-            if (isCrw) {
+            if (HasExtension(FFileName, {".crw"})) {
+                armWithFileSize();
                 auto crw = MakeOwned<TCRWExif>();
                 crw->LoadFromFile(FFileName);
                 crw->AssignToTif(this);
-            } else if (isMovie) {
+            } else if (HasExtension(FFileName, {".mov", ".mp4"})) {
+                armWithFileSize();
                 auto parser = MakeOwned<TQTFTParser>();
                 parser->LoadFromFile(FFileName);
                 int64_t size = 0;
